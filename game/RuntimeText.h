@@ -1,0 +1,23 @@
+#pragma once
+// Number texts as the game writes and reads them. Deterministic, so they are
+// plain functions rather than platform calls.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quintavo {
+
+// Decimal digits, "-" in front when negative: 0 -> "0", -1 -> "-1".
+std::string intToText(std::int16_t value);
+
+// The "00" pattern: at least two digits, 5 -> "05", 60 -> "60".
+std::string format00(double value);
+
+// The number at the start of a text: blanks skipped, optional sign, digits
+// with at most one period; stops at the first other character; 0 when none.
+double leadingNumber(std::string_view text);
+
+// The first line of a text, without its line end.
+std::string firstLine(std::string_view text);
+
+}  // namespace quintavo
