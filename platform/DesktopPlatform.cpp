@@ -1,0 +1,92 @@
+#include "DesktopPlatform.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QInputDialog>
+#include <QLocale>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QTime>
+#include <cstdio>
+#include <cstdlib>
+
+#include "window/Form1.h"
+
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+void showMessage(QWidget* parent, const QString& text, const QString& title) {
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setTextFormat(Qt::PlainText);  // names and paths are shown as they are
+    box.exec();
+}
+
+}  // namespace
+
+void DesktopPlatform::messageBox(const std::string& prompt) {
+    showMessage(&form_, qs(prompt), QApplication::applicationDisplayName());
+}
+
+void DesktopPlatform::messageBox(const std::string& prompt, const std::string& title) {
+    showMessage(&form_, qs(prompt), qs(title));
+}
+
+std::string DesktopPlatform::inputBox(const std::string& prompt) {
+    QInputDialog dialog(&form_);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setWindowTitle(QApplication::applicationDisplayName());
+    dialog.setLabelText(qs(prompt));
+    dialog.setTextValue(QString());
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.textValue().toStdString();
+}
+
+void DesktopPlatform::playSound(const std::string& path) { sound_.play(QFile::encodeName(qs(path)).toStdString()); }
+
+std::string DesktopPlatform::programFolder() { return QCoreApplication::applicationDirPath().toStdString(); }
+
+std::string DesktopPlatform::recordsDirectory() {
+    // $XDG_DATA_HOME/quintavo, by default ~/.local/share/quintavo. When it
+    // cannot be made, opening the files there says why.
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/quintavo";
+    QDir().mkpath(dir);
+    return dir.toStdString();
+}
+
+float DesktopPlatform::timeOfDay() { return static_cast<float>(QTime::currentTime().msecsSinceStartOfDay()) / 1000.0f; }
+
+std::string DesktopPlatform::dateText() {
+    return QLocale(QLocale::Italian, QLocale::Italy).toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+}
+
+void DesktopPlatform::setTimer1Enabled(bool on) {
+    if (on && !form_.timer1()->isActive()) form_.timer1()->start();
+    if (!on) form_.timer1()->stop();
+}
+
+void DesktopPlatform::setCommand1Enabled(bool on) { form_.command1()->setEnabled(on); }
+bool DesktopPlatform::command1Enabled() { return form_.command1()->isEnabled(); }
+void DesktopPlatform::setCommand1BackColor(quintavo::Rgb c) { form_.command1()->setFace(QColor(c.r, c.g, c.b)); }
+void DesktopPlatform::setKeyEnabled(std::int16_t key, bool on) { form_.whiteKey(key)->setEnabled(on); }
+bool DesktopPlatform::keyEnabled(std::int16_t key) { return form_.whiteKey(key)->isEnabled(); }
+void DesktopPlatform::setNoteHeadVisible(std::int16_t note, bool on) { form_.noteHead(note)->setVisible(on); }
+bool DesktopPlatform::noteHeadVisible(std::int16_t note) { return form_.noteHead(note)->isVisibleTo(form_.noteHead(note)->parentWidget()); }
+void DesktopPlatform::setLine6Visible(bool on) { form_.line6()->setVisible(on); }
+bool DesktopPlatform::line6Visible() { return form_.line6()->isVisibleTo(form_.line6()->parentWidget()); }
+
+void DesktopPlatform::setCaption(quintavo::Label label, const std::string& text) {
+    form_.label(label)->setCaption(qs(text));
+}
+
+std::string DesktopPlatform::caption(quintavo::Label label) { return form_.label(label)->text().toStdString(); }
+
+void DesktopPlatform::tileBackground() { form_.tileBackground(); }
+
+void DesktopPlatform::endNow(int status) {
+    std::fflush(nullptr);
+    std::_Exit(status);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The platform as the desktop gives it: Qt's boxes, timer and files, SDL2's
+// sound, and the elements of the main window.
+#include "SdlSoundPlayer.h"
+#include "TextFiles.h"
+#include "game/Platform.h"
+#include "game/RandomGenerator.h"
+
+class Form1;
+
+class DesktopPlatform : public quintavo::Platform {
+public:
+    explicit DesktopPlatform(Form1& form) : form_(form) {}
+
+    void messageBox(const std::string& prompt) override;
+    void messageBox(const std::string& prompt, const std::string& title) override;
+    std::string inputBox(const std::string& prompt) override;
+    void playSound(const std::string& path) override;
+    std::string programFolder() override;
+    std::string recordsDirectory() override;
+    float timeOfDay() override;
+    std::string dateText() override;
+    void randomize(double seed) override { generator_.randomize(seed); }
+    float rnd() override { return generator_.next(); }
+
+    bool fileExists(const std::string& path) override { return files_.exists(path); }
+    std::int16_t freeFile() override { return files_.freeFile(); }
+    quintavo::FileStatus open(quintavo::FileMode mode, std::int16_t file, const std::string& path) override {
+        return files_.open(mode, file, path);
+    }
+    quintavo::FileStatus writeLine(std::int16_t file, const std::string& text) override {
+        return files_.writeLine(file, text);
+    }
+    std::int64_t fileLength(std::int16_t file) override { return files_.length(file); }
+    quintavo::FileStatus readChars(std::int16_t file, std::int64_t count, std::string& text) override {
+        return files_.readChars(file, count, text);
+    }
+    quintavo::FileStatus close(std::int16_t file) override { return files_.close(file); }
+    void discard(std::int16_t file) override { files_.discard(file); }
+
+    void setTimer1Enabled(bool on) override;
+    void setCommand1Enabled(bool on) override;
+    bool command1Enabled() override;
+    void setCommand1BackColor(quintavo::Rgb colour) override;
+    void setKeyEnabled(std::int16_t key, bool on) override;
+    bool keyEnabled(std::int16_t key) override;
+    void setNoteHeadVisible(std::int16_t note, bool on) override;
+    bool noteHeadVisible(std::int16_t note) override;
+    void setLine6Visible(bool on) override;
+    bool line6Visible() override;
+    void setCaption(quintavo::Label label, const std::string& text) override;
+    std::string caption(quintavo::Label label) override;
+    void tileBackground() override;
+
+    // Ends the process at once. Record files are never left open between
+    // operations, so there is nothing to flush but the standard streams.
+    [[noreturn]] static void endNow(int status = 0);
+
+protected:
+    [[noreturn]] void endProgram() override { endNow(); }
+
+private:
+    Form1& form_;
+    SdlSoundPlayer sound_;
+    TextFiles files_;
+    quintavo::RandomGenerator generator_;
+};

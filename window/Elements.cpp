@@ -1,0 +1,64 @@
+#include "Elements.h"
+
+#include <QPainter>
+
+#include "Fonts.h"
+
+using layout::px;
+
+QRect pixelGeometry(const layout::Element& e) {
+    if (e.kind != layout::Kind::Line) return {px(e.left), px(e.top), px(e.width), px(e.height)};
+    const int x1 = px(e.left), y1 = px(e.top), x2 = px(e.width), y2 = px(e.height);
+    const int before = (e.lineWidth - 1) / 2;
+    if (y1 == y2) return {std::min(x1, x2), y1 - before, std::abs(x2 - x1) + 1, e.lineWidth};
+    return {x1 - before, std::min(y1, y2), e.lineWidth, std::abs(y2 - y1) + 1};
+}
+
+CaptionLabel::CaptionLabel(const layout::Element& e, QWidget* parent)
+    : QLabel(parent), autoSize_(e.flags & layout::AutoSize) {
+    setObjectName(QString::fromUtf8(e.name.data(), static_cast<int>(e.name.size())));
+    setTextFormat(Qt::PlainText);  // a name is shown as typed, never as markup
+    setFont(fontFor(e.font));
+    setAlignment(((e.flags & layout::Centred) ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+    if (e.flags & layout::Border) {
+        setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        setLineWidth(1);
+    }
+    QPalette colours = palette();
+    if (!(e.flags & layout::SystemText)) colours.setColor(QPalette::WindowText, e.colour);
+    else colours.setColor(QPalette::WindowText, colours.color(QPalette::ButtonText));
+    setPalette(colours);
+    setText(QString::fromUtf8(e.caption.data(), static_cast<int>(e.caption.size())));
+    setGeometry(pixelGeometry(e));
+}
+
+void CaptionLabel::setCaption(const QString& caption) {
+    setText(caption);
+    if (autoSize_) resize(sizeHint());
+}
+
+LineElement::LineElement(const layout::Element& e, QWidget* parent) : QWidget(parent) {
+    setObjectName(QString::fromUtf8(e.name.data(), static_cast<int>(e.name.size())));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(pixelGeometry(e));
+    setVisible(!(e.flags & layout::Hidden));
+}
+
+void LineElement::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), palette().color(QPalette::WindowText));
+}
+
+OvalElement::OvalElement(const layout::Element& e, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Shape1_%1").arg(e.index));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(pixelGeometry(e));
+    setVisible(!(e.flags & layout::Hidden));
+}
+
+void OvalElement::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
+    painter.setBrush(Qt::black);
+    painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+}

@@ -1,0 +1,198 @@
+#include "Form1.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMenuBar>
+#include <algorithm>
+
+#include "Fonts.h"
+#include "Pictures.h"
+#include "TileBackground.h"
+
+using layout::Element;
+using layout::Kind;
+using layout::px;
+using pictures::Picture;
+
+namespace {
+
+std::string keyOf(std::string_view name, int index) {
+    return index == layout::NoIndex ? std::string(name) : std::string(name) + "(" + std::to_string(index) + ")";
+}
+
+QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+
+constexpr std::string_view LabelNames[] = {"lblnome", "lblpunti", "lblnome1", "lblconto", "lblScore", "lblScore1"};
+
+// The menu bar from left to right; an entry with a parent sits in its list.
+struct MenuEntry {
+    std::string_view name, caption, parent;
+};
+constexpr MenuEntry Menu[] = {
+    {"ist", "Il gioco", {}},
+    {"scuola", "Un gioco per riconoscere le note ascoltandole", "ist"},
+    {"copy", "Autori", {}},
+    {"via", "Quintavo è scritto e disegnato dai suoi sviluppatori", "copy"},
+    {"ripeti", "Ripeti la nota", {}},
+    {"Risposte", "Risposte", {}},
+    {"esatte", "Risposte esatte", "Risposte"},
+    {"sbagliate", "Risposte errate", "Risposte"},
+    {"help", "Help", {}},
+    {"cont", "Versione 1.0", {}},
+    {"exit", "Esci", {}},
+};
+
+QIcon makeWindowIcon() {
+    QIcon icon;
+    for (qreal ratio : {1.0, 2.0}) icon.addPixmap(pictures::pixmap(Picture::WindowIcon, ratio));
+    return icon;
+}
+
+}  // namespace
+
+Form1::Form1() {
+    setWindowTitle(QStringLiteral("Quintavo "));
+    setWindowIcon(makeWindowIcon());
+    surface_ = new Surface({px(layout::ClientWidth), px(layout::ClientHeight)}, this);
+    setCentralWidget(surface_);
+    surface_->setCursor(pictures::cursor(Picture::NotesCursor, devicePixelRatio()));
+    buildElements();
+    buildMenu();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);  // the player cannot resize it
+
+    timer1_.setTimerType(Qt::PreciseTimer);
+    timer1_.setInterval(1000);
+    timer1_.start();  // on from the start; the run's start stops it until the clock is armed
+    command1()->setFocus();
+}
+
+void Form1::buildElements() {
+    const qreal ratio = devicePixelRatio();
+    std::vector<std::pair<int, QWidget*>> tabOrder;
+    for (const Element& e : layout::windowElements()) {
+        QWidget* widget = nullptr;
+        switch (e.kind) {
+            case Kind::Label: widget = new CaptionLabel(e, surface_); break;
+            case Kind::Line: widget = new LineElement(e, surface_); break;
+            case Kind::Oval: break;
+            case Kind::Button: {
+                auto* button = new GraphicalButton(surface_);
+                button->setGeometry(pixelGeometry(e));
+                button->setFace(e.colour);
+                button->setText(text(e.caption));
+                button->setFont(fontFor(e.font));
+                button->setCursor(Qt::ArrowCursor);
+                widget = button;
+                break;
+            }
+            case Kind::PictureBox: {
+                auto* box = e.name == "Picture1" ? new QLabel(surface_) : new QFrame(surface_);
+                box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+                box->setLineWidth(2);
+                box->setGeometry(pixelGeometry(e));
+                box->setFocusPolicy(Qt::StrongFocus);
+                box->setCursor(Qt::ArrowCursor);
+                if (auto* picture = qobject_cast<QLabel*>(box)) {
+                    picture->setPixmap(pictures::pixmap(Picture::ClefTile, ratio));
+                } else {
+                    box->setAutoFillBackground(true);
+                    QPalette back = box->palette();
+                    back.setColor(QPalette::Window, e.colour);
+                    box->setPalette(back);
+                }
+                widget = box;
+                break;
+            }
+        }
+        widget->setObjectName(text(keyOf(e.name, e.index)));
+        elements_[keyOf(e.name, e.index)] = widget;
+        if (e.tabIndex != layout::NoTab) tabOrder.emplace_back(e.tabIndex, widget);
+    }
+
+    // The staff: positions are inside Picture2's border.
+    QWidget* staff = element("Picture2");
+    const int border = 2;
+    for (const Element& e : layout::staffElements()) {
+        QWidget* widget = e.kind == Kind::Oval ? static_cast<QWidget*>(new OvalElement(e, staff))
+                                               : static_cast<QWidget*>(new LineElement(e, staff));
+        widget->move(widget->pos() + QPoint(border, border));
+        widget->setObjectName(text(keyOf(e.name, e.index)));
+        elements_[keyOf(e.name, e.index)] = widget;
+    }
+
+    GraphicalButton* newSound = command1();
+    newSound->setPictures(pictures::pixmap(Picture::ClefButton, ratio),
+                          pictures::pixmap(Picture::ClefButtonDisabled, ratio));
+    newSound->setCursor(pictures::cursor(Picture::EarIcon, ratio));
+    newSound->setToolTip(QStringLiteral("Per ascoltare un nuovo suono cliccami."));
+    command4()->setPictures(pictures::pixmap(Picture::EarIcon, ratio), {});
+    label(quintavo::Label::lblScore)->setToolTip(QStringLiteral("Questo è il tuo punteggio. Forza con il  record"));
+
+    std::sort(tabOrder.begin(), tabOrder.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
+}
+
+void Form1::buildMenu() {
+    std::map<std::string_view, QMenu*> lists;
+    for (const MenuEntry& entry : Menu) {
+        const bool hasChildren = std::any_of(std::begin(Menu), std::end(Menu),
+                                             [&](const MenuEntry& m) { return m.parent == entry.name; });
+        QAction* action = nullptr;
+        if (hasChildren) {
+            QMenu* list = menuBar()->addMenu(text(entry.caption));
+            lists[entry.name] = list;
+            action = list->menuAction();
+        } else if (!entry.parent.empty()) {
+            action = lists.at(entry.parent)->addAction(text(entry.caption));
+        } else {
+            action = menuBar()->addAction(text(entry.caption));
+        }
+        action->setObjectName(text(entry.name));
+        menu_[std::string(entry.name)] = action;
+    }
+}
+
+QWidget* Form1::element(std::string_view name, int index) const { return elements_.at(keyOf(name, index)); }
+
+GraphicalButton* Form1::button(std::string_view name, int index) const {
+    return static_cast<GraphicalButton*>(element(name, index));
+}
+
+CaptionLabel* Form1::label(quintavo::Label which) const {
+    return static_cast<CaptionLabel*>(element(LabelNames[static_cast<int>(which)]));
+}
+
+QSize Form1::outerSizeTwips() const {
+    QSize outer = frameGeometry().size();
+    if (!isVisible() || outer == size()) {
+        // Not on screen yet: the client area, the menu bar and a usual frame.
+        const int frame = 4, title = 23;
+        outer = QSize(surface_->width() + 2 * frame,
+                      surface_->height() + menuBar()->sizeHint().height() + title + 2 * frame);
+    }
+    return outer * layout::TwipsPerPixel;
+}
+
+void Form1::tileBackground() {
+    const auto* picture1 = static_cast<QLabel*>(element("Picture1"));
+    const QPixmap tile = picture1->pixmap();
+    for (QPoint corner : tilePositions(outerSizeTwips(), picture1->size() * layout::TwipsPerPixel))
+        surface_->paintPicture(tile, {px(corner.x()), px(corner.y())});
+}
+
+void Form1::keyPressEvent(QKeyEvent* event) {
+    // New sound is the default button: Enter clicks it when no other button has the focus.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && command1()->isEnabled()) {
+        command1()->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (onClose) onClose();
+}

@@ -1,0 +1,65 @@
+// Quintavo: a child hears a note and finds it on the piano.
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QScreen>
+#include <QTranslator>
+#include <cstdio>
+#include <cstring>
+
+#include "EventTable.h"
+#include "Form1.h"
+#include "MenuCommands.h"
+#include "game/Game.h"
+#include "platform/DesktopPlatform.h"
+
+namespace {
+
+bool starting = true;
+
+// Without a display the toolkit would abort; say what is wrong instead.
+void messages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg && starting) {
+        std::fputs("quintavo: non riesco ad aprire lo schermo: il gioco ha bisogno di un desktop grafico.\n", stderr);
+        DesktopPlatform::endNow(1);
+    }
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "quintavo: %s\n", qPrintable(message));
+        std::abort();
+    }
+    // The toolkit's warnings are for developers; keep them in debug builds.
+#ifndef NDEBUG
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+#else
+    (void)context;
+    (void)message;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qInstallMessageHandler(messages);
+    QApplication app(argc, argv);
+    starting = false;
+    QApplication::setApplicationName(QStringLiteral("Quintavo"));
+
+    // Qt's own buttons and texts in Italian: "OK", "Annulla".
+    QTranslator qtItalian;
+    if (qtItalian.load(QLocale(QLocale::Italian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtItalian);
+
+    Form1 form;
+    DesktopPlatform platform(form);
+    quintavo::Game game(platform);
+    quintavo::MenuCommands menu(game.state, platform);
+    connectEvents(form, game, menu);
+    form.onClose = [] { DesktopPlatform::endNow(0); };  // no farewell, nothing written
+
+    game.run.StartRun();  // before the window is first shown
+    form.adjustSize();
+    if (const QScreen* screen = form.screen()) form.move(screen->availableGeometry().center() - form.rect().center());
+    form.show();
+    form.command1()->setFocus();
+    DesktopPlatform::endNow(app.exec());
+}
