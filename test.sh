@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds everything with warnings as errors and runs every test: once as
+# is, once under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/packages.sh
+scripts/need-packages.sh "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+jobs=$(nproc)
+
+for variant in checked sanitized; do
+    sanitize=OFF
+    [ "$variant" = sanitized ] && sanitize=ON
+    echo "== $variant build"
+    cmake -S . -B "build/$variant" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DQUINTAVO_WERROR=ON -DQUINTAVO_SANITIZE=$sanitize >/dev/null
+    cmake --build "build/$variant" -j "$jobs"
+    echo "== $variant tests"
+    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        ctest --test-dir "build/$variant" --output-on-failure -j "$jobs" --timeout 600
+done

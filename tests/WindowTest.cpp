@@ -1,0 +1,179 @@
+// The main window as the player sees it, under Qt's offscreen platform.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <set>
+
+#include "window/Form1.h"
+#include "window/Layout.h"
+#include "window/Pictures.h"
+
+namespace {
+
+using layout::px;
+
+QColor pixelAt(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
+
+class WindowTest : public ::testing::Test {
+protected:
+    Form1 form;
+    QWidget* at(int x, int y) { return form.surface()->childAt(x, y); }
+    QWidget* e(std::string_view name, int index = layout::NoIndex) { return form.element(name, index); }
+};
+
+TEST_F(WindowTest, EveryElementStandsWhereTheLayoutPutsIt) {
+    EXPECT_EQ(form.surface()->size(), QSize(813, 523));
+    EXPECT_EQ(form.windowTitle(), "Quintavo ");
+    for (const layout::Element& el : layout::windowElements()) {
+        SCOPED_TRACE(std::string(el.name) + " " + std::to_string(el.index));
+        QWidget* w = e(el.name, el.index);
+        EXPECT_EQ(w->parentWidget(), form.surface());
+        if (el.flags & layout::AutoSize)
+            EXPECT_EQ(w->pos(), pixelGeometry(el).topLeft());
+        else
+            EXPECT_EQ(w->geometry(), pixelGeometry(el));
+    }
+    for (const layout::Element& el : layout::staffElements()) {
+        SCOPED_TRACE(std::string(el.name) + " " + std::to_string(el.index));
+        EXPECT_EQ(e(el.name, el.index)->geometry(), pixelGeometry(el).translated(2, 2));
+        EXPECT_EQ(e(el.name, el.index)->parentWidget(), e("Picture2"));
+    }
+    // Spot checks of the twips: key 3 at 3360, Picture2 at 360, 600.
+    EXPECT_EQ(form.whiteKey(3)->geometry(), QRect(224, 237, 43, 202));
+    EXPECT_EQ(e("Picture2")->geometry(), QRect(24, 40, 673, 198));
+    EXPECT_EQ(e("Line8")->geometry().height(), 6);
+}
+
+TEST_F(WindowTest, ClicksReachTheElementOnTop) {
+    const struct {
+        const char* where;
+        QPoint point;
+        QWidget* expected;
+    } table[] = {
+        {"black key over two white keys", {px(2640) + 5, 300}, form.blackKey(1)},
+        {"black key 7", {px(7440) + 5, 300}, form.blackKey(7)},
+        {"overlap of white keys 1 and 2", {px(2760) + 1, 400}, form.whiteKey(2)},
+        {"overlap of white keys 8 and 9", {px(6960) + 1, 400}, form.whiteKey(9)},
+        {"overlap of white keys 10 and 11", {px(8160) + 1, 400}, form.whiteKey(11)},
+        {"Picture2's bottom over key 1", {px(2160) + 10, 237}, e("Picture2")},
+        {"Picture2's bottom over black key 4", {px(5040) + 5, 237}, e("Picture2")},
+        {"key 9 over Picture2's bottom", {px(6960) + 20, 237}, form.whiteKey(9)},
+        {"black key 5 over Picture2's bottom", {px(5640) + 5, 237}, form.blackKey(5)},
+        {"Picture1 lies under Picture2", {px(480) + 20, px(1200) + 20}, e("Picture2")},
+        {"New sound", {px(8880) + 50, px(5280) + 50}, form.command1()},
+    };
+    for (const auto& row : table) EXPECT_EQ(at(row.point.x(), row.point.y()), row.expected) << row.where;
+}
+
+TEST_F(WindowTest, TabFollowsTheTabIndexAndTheFocusStartsOnNewSound) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(QApplication::focusWidget(), form.command1());
+    std::vector<QWidget*> expected{form.command1()};
+    for (int k = 1; k <= 7; ++k) expected.push_back(form.whiteKey(k));
+    for (int k = 1; k <= 4; ++k) expected.push_back(form.blackKey(k));
+    expected.push_back(form.whiteKey(8));
+    expected.push_back(e("Picture1"));
+    expected.push_back(e("Picture2"));
+    for (int k = 9; k <= 11; ++k) expected.push_back(form.whiteKey(k));
+    for (int k = 5; k <= 7; ++k) expected.push_back(form.blackKey(k));
+    expected.push_back(form.command4());
+    expected.push_back(form.command1());  // round again
+    std::vector<QWidget*> seen{QApplication::focusWidget()};
+    for (std::size_t i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        seen.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(WindowTest, AtTheStartTheHeadsAndTheLedgerLineAreHidden) {
+    for (int n = 1; n <= 8; ++n) EXPECT_FALSE(form.noteHead(n)->isVisibleTo(&form)) << n;
+    EXPECT_FALSE(form.line6()->isVisibleTo(&form));
+    EXPECT_TRUE(form.timer1()->isActive());
+    EXPECT_EQ(form.timer1()->interval(), 1000);
+    EXPECT_EQ(form.command1()->toolTip(), "Per ascoltare un nuovo suono cliccami.");
+    EXPECT_EQ(form.label(quintavo::Label::lblScore)->toolTip(), "Questo è il tuo punteggio. Forza con il  record");
+}
+
+TEST_F(WindowTest, TheBackgroundIsTiledWithStripsOfTheWindowColourBetween) {
+    form.tileBackground();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QImage shot = form.surface()->grab().toImage();
+    const QColor window = form.palette().color(QPalette::Window);
+    const QColor ground(195, 229, 204);
+    // Tiles start at pixels 0, 43, 86, ... across and 0, 69, 138, ... down.
+    EXPECT_EQ(pixelAt(shot, 1, 300), ground);
+    EXPECT_EQ(pixelAt(shot, 83, 500), window) << "strip between the second and third columns";
+    EXPECT_EQ(pixelAt(shot, 43, 300), ground);
+    EXPECT_EQ(pixelAt(shot, 780, 70), ground) << "the nineteenth column";
+    EXPECT_EQ(pixelAt(shot, 5, 66), window) << "strip between the first two rows";
+    EXPECT_EQ(pixelAt(shot, 5, 484), ground) << "the eighth row";
+    EXPECT_EQ(pixelAt(shot, 100, 150), QColor(192, 255, 255)) << "inside Picture2";
+    EXPECT_EQ(pixelAt(shot, px(2160) + 20, 420), QColor(Qt::white)) << "a white key";
+    EXPECT_EQ(pixelAt(shot, px(2640) + 10, 300), QColor(Qt::black)) << "a black key";
+    // Covering and restoring the window repaints the same.
+    form.showMinimized();
+    form.showNormal();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.surface()->grab().toImage(), shot);
+}
+
+TEST_F(WindowTest, ALabelSizedToItsTextGrowsToTheRight) {
+    CaptionLabel* score = form.label(quintavo::Label::lblScore);
+    score->setCaption("9");
+    const QRect one = score->geometry();
+    score->setCaption("10");
+    EXPECT_EQ(score->x(), px(9480));
+    EXPECT_EQ(score->y(), one.y());
+    EXPECT_GT(score->width(), one.width());
+    CaptionLabel* name = form.label(quintavo::Label::lblnome1);
+    name->setCaption(QString(60, QChar(u'M')));
+    EXPECT_EQ(name->x(), px(1560));
+    EXPECT_GE(name->width(), name->fontMetrics().horizontalAdvance(name->text()));
+    name->setCaption("<b>Anna</b>");
+    EXPECT_EQ(name->textFormat(), Qt::PlainText);
+}
+
+TEST_F(WindowTest, NewSoundShowsTheGreyClefWhileDisabled) {
+    GraphicalButton* newSound = form.command1();
+    const QPoint clef(newSound->width() / 2, newSound->height() / 2 - 6);
+    const QImage enabled = newSound->grab().toImage();
+    newSound->setEnabled(false);
+    newSound->setFace(Qt::white);
+    const QImage disabled = newSound->grab().toImage();
+    const QColor before = enabled.pixelColor(clef), after = disabled.pixelColor(clef);
+    EXPECT_GT(before.red() + before.green(), 400) << "yellow clef or cyan around it";
+    EXPECT_EQ(after.red(), after.green()) << "grey";
+    EXPECT_EQ(after.green(), after.blue()) << "grey";
+    EXPECT_EQ(disabled.pixelColor(4, 4), QColor(Qt::white)) << "the white face";
+}
+
+TEST(Pictures, EveryPictureHasItsSizeAndIsSharpAtTwice) {
+    using pictures::Picture;
+    const std::pair<Picture, QSize> table[] = {
+        {Picture::WindowIcon, {32, 32}}, {Picture::NotesCursor, {32, 32}},     {Picture::EarIcon, {32, 32}},
+        {Picture::ClefTile, {39, 65}},   {Picture::ClefButton, {50, 80}},      {Picture::ClefButtonDisabled, {50, 80}},
+    };
+    for (auto [picture, size] : table) {
+        const QImage one = pictures::pixmap(picture).toImage();
+        const QImage two = pictures::pixmap(picture, 2).toImage();
+        EXPECT_EQ(one.size(), size);
+        EXPECT_EQ(two.size(), size * 2);
+        EXPECT_EQ(two.deviceIndependentSize().toSize(), size);
+        // Something is drawn: not one flat colour.
+        std::set<QRgb> colours;
+        for (int y = 0; y < one.height(); ++y)
+            for (int x = 0; x < one.width(); ++x) colours.insert(one.pixel(x, y));
+        EXPECT_GT(colours.size(), 2u) << static_cast<int>(picture);
+    }
+    const QImage tile = pictures::pixmap(Picture::ClefTile).toImage();
+    EXPECT_EQ(tile.pixelColor(0, 0), QColor(195, 229, 204));
+    EXPECT_EQ(pictures::pixmap(Picture::ClefButton).toImage().pixelColor(1, 1), QColor(0, 255, 255));
+    EXPECT_EQ(pictures::pixmap(Picture::NotesCursor).toImage().pixelColor(0, 0).alpha(), 0);
+}
+
+}  // namespace
