@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <dlfcn.h>
+
 #include <chrono>
 #include <memory>
 
@@ -17,6 +19,19 @@ constexpr std::uint8_t Channels = 1;
 constexpr auto TailBeforePause = std::chrono::milliseconds(150);
 constexpr auto IdleBeforeClose = std::chrono::seconds(10);
 constexpr auto PollWhileSounding = std::chrono::milliseconds(50);
+
+// Without a sound card ALSA, which SDL tries last, prints a dozen lines on
+// every attempt. Its messages are for developers; the game is just silent.
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void silenceAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!alsa) alsa = dlopen("libasound.so.2", RTLD_LAZY);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(quietAlsa);
+    // Kept loaded: SDL opens the same library and finds the handler set.
+}
 
 struct WavFree {
     void operator()(std::uint8_t* p) const { SDL_FreeWAV(p); }
@@ -115,6 +130,7 @@ bool SdlSoundPlayer::openDevice() {
     if (!sdlReady_) {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Quintavo");
+        silenceAlsa();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;  // no sound at all: silence
         sdlReady_ = true;
     }

@@ -136,6 +136,8 @@ void Form1::buildElements() {
 }
 
 void Form1::buildMenu() {
+    // A face of the window's own, so the bar looks the same on every desktop.
+    menuBar()->setFont(fontFor({layout::Face::SansSerif, 9, false}));
     std::map<std::string_view, QMenu*> lists;
     for (const MenuEntry& entry : Menu) {
         const bool hasChildren = std::any_of(std::begin(Menu), std::end(Menu),
