@@ -1,0 +1,38 @@
+// Any bytes in the two record files: the start of a run reads them without
+// crashing, shows one line of each, and the end reads the score by the rule.
+// The input is the content of note.txt, then a 0xFF byte, then nnote.txt.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "FakePlatform.h"
+#include "game/Game.h"
+
+using namespace quintavo;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    const std::size_t split = input.find('\xff');
+    const std::string score = input.substr(0, split);
+    const std::string name = split == std::string::npos ? std::string() : input.substr(split + 1);
+
+    (void)RecordScoreValue(input);
+
+    test::FakePlatform platform;
+    platform.files["/home/bimbo/.local/share/quintavo/note.txt"].bytes = score;
+    platform.files["/home/bimbo/.local/share/quintavo/nnote.txt"].bytes = name;
+    platform.names.push_back("Anna");
+    Game game(platform);
+    game.run.StartRun();
+    for (Label label : {Label::lblpunti, Label::lblnome}) {
+        const std::string shown = platform.caption(label);
+        if (shown.find_first_of("\r\n") != std::string::npos) std::abort();
+        if (shown.size() > static_cast<std::size_t>(RecordReadLimit)) std::abort();
+    }
+    platform.captions[Label::lblScore] = "3";
+    try {
+        game.run.SaveRecordAndEnd();
+    } catch (const test::EndOfProgram&) {
+    }
+    return 0;
+}
