@@ -18,3 +18,12 @@ for variant in checked sanitized; do
     ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         ctest --test-dir "build/$variant" --output-on-failure -j "$jobs" --timeout 600
 done
+
+# The record reader under libFuzzer for a bounded time, from the kept corpus.
+echo "== fuzzing the record reader"
+CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DQUINTAVO_FUZZ=ON -DQUINTAVO_WERROR=ON >/dev/null
+cmake --build build/fuzz -j "$jobs"
+corpus=$(mktemp -d)
+trap 'rm -rf "$corpus"' EXIT
+cp tests/fuzz/corpus/* "$corpus"/
+build/fuzz/record_fuzz -max_total_time=60 -max_len=200000 -print_final_stats=1 "$corpus" 2>&1 | tail -n 4

@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# The real program started against each fault it may meet on a family's
+# computer: in each, the name prompt appears, the window answers clicks, the
+# run ends normally and nothing that was on disk is lost.
+#
+# usage: faults.sh PROGRAM
+set -euo pipefail
+program=$1
+source "$(dirname "$0")/lib.sh"
+built=$program
+
+start_named() {  # starts the program and types the name at its prompt
+    start
+    local prompt
+    prompt=$(wait_for "$BOX")
+    xdotool windowfocus --sync "$prompt" 2>/dev/null || true
+    xdotool type --delay 20 "Anna"
+}
+
+# A whole run: the name, every box at the start, one answer, Esci, every box at the end.
+case_run() {
+    echo "case: $1"
+    start_named
+    xdotool key Return
+    local main
+    main=$(past_boxes) || exit 1
+    answer "$main"
+    menu "$main" "$MENU_ESCI"
+    confirm "$(wait_for "$FAREWELL")"
+    boxes_until_end
+}
+
+fresh_records() { rm -rf "$records"; mkdir -p "$records"; }
+
+# 1. The records directory cannot be made: a file stands where it should be.
+saved=$XDG_DATA_HOME
+export XDG_DATA_HOME="$work/blocker"
+printf 'keep me\n' >"$XDG_DATA_HOME"
+case_run "records directory cannot be created"
+[ "$(cat "$XDG_DATA_HOME")" = "keep me" ] || fail "the file in the way changed"
+[ "$(cat "$work/boxes")" -ge 4 ] || fail "the failures were not reported"
+export XDG_DATA_HOME=$saved
+
+# 2. "note.txt" is a directory.
+fresh_records
+mkdir "$records/note.txt"
+printf 'Luca\r\n' >"$records/nnote.txt"
+case_run "note.txt is a directory"
+[ -d "$records/note.txt" ] && [ "$(cat "$records/nnote.txt")" = $'Luca\r' ] || fail "the record files changed"
+
+# 3. Binary garbage in both files: no record in it, so the new score replaces it.
+fresh_records
+printf '\x00\x01\xfe\xff\x80garbage\x1b[2J\x00' >"$records/note.txt"
+printf '\xff\xfe\x00\x00\x7f' >"$records/nnote.txt"
+case_run "binary garbage"
+[ "$(od -An -c "$records/note.txt" | tr -d ' ')" = '1\r\n' ] || fail "the new record was not written"
+
+# 4. A 10 MB "note.txt" holding a record nobody beats: read quickly, kept whole.
+fresh_records
+head -c 10485760 /dev/zero | tr '\0' '9' >"$records/note.txt"
+printf 'Luca\r\n' >"$records/nnote.txt"
+sum=$(md5sum <"$records/note.txt")
+case_run "a 10 MB note.txt"
+[ "$(md5sum <"$records/note.txt")" = "$sum" ] || fail "the big record changed"
+
+# 5. No suoni folder beside the program.
+fresh_records
+mkdir -p "$work/bare"
+cp "$built" "$work/bare/quintavo"
+program="$work/bare/quintavo"
+case_run "the suoni folder is missing"
+
+# 6. Every sound file corrupt.
+mkdir -p "$work/bare/suoni"
+for f in 1 2 3 4 5 6 7 8 9 10 11 '(note)'; do
+    printf 'RIFF\x10\x00\x00\x00WAVEjunkjunkjunk' >"$work/bare/suoni/$f.wav"
+done
+: >"$work/bare/suoni/3.wav"
+case_run "corrupt WAV files"
+program=$built
+
+# 7. No sound server at all.
+PULSE_SERVER="unix:$work/no-such-socket" case_run "no sound server"
+
+# 8. A sound server that is frozen.
+if command -v pulseaudio >/dev/null; then
+    pulseaudio -n --daemonize=no --system=false --exit-idle-time=-1 --disallow-exit \
+        -L module-null-sink -L "module-native-protocol-unix auth-anonymous=1 socket=$work/pulse" \
+        >"$work/pulse.log" 2>&1 &
+    pulse=$!
+    for _ in $(seq 100); do [ -S "$work/pulse" ] && break; sleep 0.1; done
+    [ -S "$work/pulse" ] || fail "the sound server did not start"
+    kill -STOP "$pulse"
+    PULSE_SERVER="unix:$work/pulse" case_run "a frozen sound server"
+    kill -CONT "$pulse"
+    kill "$pulse"
+    wait "$pulse" 2>/dev/null || true
+else
+    echo "case: a frozen sound server: skipped, pulseaudio is not installed"
+fi
+
+[ -s "$work/stderr" ] && fail "the program wrote on stderr"
+echo "every fault survived"
