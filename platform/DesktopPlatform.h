@@ -2,13 +2,13 @@
 // The platform as the desktop gives it: Qt's boxes, timer and files, SDL2's
 // sound, and the elements of the main window.
 #include "SdlSoundPlayer.h"
-#include "TextFiles.h"
+#include "WithTextFiles.h"
 #include "game/Platform.h"
 #include "game/RandomGenerator.h"
 
 class Form1;
 
-class DesktopPlatform : public quintavo::Platform {
+class DesktopPlatform : public WithTextFiles<quintavo::Platform> {
 public:
     explicit DesktopPlatform(Form1& form) : form_(form) {}
 
@@ -22,21 +22,6 @@ public:
     std::string dateText() override;
     void randomize(double seed) override { generator_.randomize(seed); }
     float rnd() override { return generator_.next(); }
-
-    bool fileExists(const std::string& path) override { return files_.exists(path); }
-    std::int16_t freeFile() override { return files_.freeFile(); }
-    quintavo::FileStatus open(quintavo::FileMode mode, std::int16_t file, const std::string& path) override {
-        return files_.open(mode, file, path);
-    }
-    quintavo::FileStatus writeLine(std::int16_t file, const std::string& text) override {
-        return files_.writeLine(file, text);
-    }
-    std::int64_t fileLength(std::int16_t file) override { return files_.length(file); }
-    quintavo::FileStatus readChars(std::int16_t file, std::int64_t count, std::string& text) override {
-        return files_.readChars(file, count, text);
-    }
-    quintavo::FileStatus close(std::int16_t file) override { return files_.close(file); }
-    void discard(std::int16_t file) override { files_.discard(file); }
 
     void setTimer1Enabled(bool on) override;
     void setCommand1Enabled(bool on) override;
@@ -62,6 +47,5 @@ protected:
 private:
     Form1& form_;
     SdlSoundPlayer sound_;
-    TextFiles files_;
     quintavo::RandomGenerator generator_;
 };

@@ -5,31 +5,12 @@
 
 #include "FakePlatform.h"
 #include "game/RecordStore.h"
-#include "platform/TextFiles.h"
+#include "platform/WithTextFiles.h"
 
 namespace {
 
 // The fake's boxes and elements with the real platform's files.
-class RealFiles : public quintavo::test::FakePlatform {
-public:
-    bool fileExists(const std::string& path) override { return files_.exists(path); }
-    std::int16_t freeFile() override { return files_.freeFile(); }
-    quintavo::FileStatus open(quintavo::FileMode mode, std::int16_t file, const std::string& path) override {
-        return files_.open(mode, file, path);
-    }
-    quintavo::FileStatus writeLine(std::int16_t file, const std::string& text) override {
-        return files_.writeLine(file, text);
-    }
-    std::int64_t fileLength(std::int16_t file) override { return files_.length(file); }
-    quintavo::FileStatus readChars(std::int16_t file, std::int64_t count, std::string& text) override {
-        return files_.readChars(file, count, text);
-    }
-    quintavo::FileStatus close(std::int16_t file) override { return files_.close(file); }
-    void discard(std::int16_t file) override { files_.discard(file); }
-
-private:
-    TextFiles files_;
-};
+using RealFiles = WithTextFiles<quintavo::test::FakePlatform>;
 
 }  // namespace
 
