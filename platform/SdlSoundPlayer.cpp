@@ -97,14 +97,14 @@ void SdlSoundPlayer::run() {
 }
 
 void SdlSoundPlayer::playNow(const std::string& path) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     std::uint8_t* raw = nullptr;
     std::uint32_t length = 0;
-    if (SDL_LoadWAV(path.c_str(), &spec, &raw, &length) == nullptr) return;  // missing or broken: silence
+    if (SDL_LoadWAV(path.c_str(), &format, &raw, &length) == nullptr) return;  // missing or broken: silence
     std::unique_ptr<std::uint8_t, WavFree> wav(raw);
 
     SDL_AudioCVT cvt;
-    const int needed = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, Format, Channels, Rate);
+    const int needed = SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, Format, Channels, Rate);
     if (needed < 0 || length == 0) return;
     std::unique_ptr<std::uint8_t[]> converted;
     std::uint32_t bytes = length;

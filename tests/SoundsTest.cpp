@@ -19,18 +19,18 @@ struct Wav {
 };
 
 Wav load(const std::string& file) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* data = nullptr;
     Uint32 length = 0;
     Wav wav;
     const std::string path = std::string(QUINTAVO_SOUND_DIR) + "/" + file;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &data, &length)) {
+    if (!SDL_LoadWAV(path.c_str(), &format, &data, &length)) {
         ADD_FAILURE() << path << ": " << SDL_GetError();
         return wav;
     }
-    EXPECT_EQ(spec.format, AUDIO_S16LSB);
-    EXPECT_EQ(spec.channels, 1);
-    wav.rate = spec.freq;
+    EXPECT_EQ(format.format, AUDIO_S16LSB);
+    EXPECT_EQ(format.channels, 1);
+    wav.rate = format.freq;
     const auto* pcm = reinterpret_cast<const Sint16*>(data);
     for (Uint32 i = 0; i < length / 2; ++i) wav.samples.push_back(pcm[i] / 32768.0);
     SDL_FreeWAV(data);

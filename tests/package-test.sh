@@ -10,29 +10,15 @@ if [ "${CI:-}" != true ] || [ "$(id -u)" -ne 0 ]; then
     exit 77
 fi
 build=$1
-work=$(mktemp -d)
-xvfb=
-pid=
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-    DEBIAN_FRONTEND=noninteractive apt-get remove -y -q quintavo >/dev/null 2>&1 || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+program=quintavo
+source "$(dirname "$0")/e2e/lib.sh"
+extra_cleanup() { DEBIAN_FRONTEND=noninteractive apt-get remove -y -q quintavo >/dev/null 2>&1 || true; }
 
 cpack --config "$build/CPackConfig.cmake" -B "$work" >/dev/null
 deb=$(ls "$work"/quintavo_*.deb)
 lintian --fail-on error "$deb"
 DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" >/dev/null
-[ -L /usr/bin/quintavo ] && [ -f "/usr/lib/x86_64-linux-gnu/quintavo/suoni/(note).wav" -o -f "/usr/lib/quintavo/suoni/(note).wav" ]
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")" HOME="$work/home"
-mkdir -p "$HOME"
-quintavo &
-pid=$!
-timeout 30 xdotool search --sync --onlyvisible --name '^Quintavo$' >/dev/null
+[ -L /usr/bin/quintavo ] && [ -f "/usr/lib/quintavo/suoni/(note).wav" ] || fail "the installed files are not in place"
+start
+wait_for "$BOX" >/dev/null
 echo "the installed program shows its name prompt"

@@ -8,7 +8,6 @@
 #include "game/NoteTable.h"
 
 void connectEvents(Form1& form, quintavo::Game& game, quintavo::MenuCommands& menu) {
-    using quintavo::Game;
     QObject::connect(form.command1(), &QPushButton::clicked, &form, [&game] { game.quiz.NewSound(); });
     for (std::int16_t key = 1; key <= quintavo::KeyCount; ++key)
         QObject::connect(form.whiteKey(key), &QPushButton::clicked, &form, [&game, key] { game.quiz.KeyClicked(key); });

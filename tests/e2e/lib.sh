@@ -6,6 +6,7 @@ pid=
 
 cleanup() {
     [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    declare -F extra_cleanup >/dev/null && extra_cleanup
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
     rm -rf "$work"
 }
