@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Start-up time, resident memory and idle CPU of the game beside a bare Qt
-# window, each under the same private Xvfb and PulseAudio null sink, the two
-# alternated; prints medians, min, max and the ratios. Run by hand:
+# window (and a bare Qt name prompt), each under the same private Xvfb and
+# PulseAudio null sink, alternated; prints medians, min, max and the ratios;
+# then the delay from a click on a key to its sound at the null sink. Run by
+# hand (sound_onset needs libpulse-dev and libxtst-dev at build time):
 #
 #   bench/measure.sh BUILD-DIR [ROUNDS]
 set -euo pipefail
@@ -24,6 +26,7 @@ for _ in $(seq 100); do [ -S "$work/pulse" ] && break; sleep 0.1; done
 export PULSE_SERVER="unix:$work/pulse"
 
 rss_kb() { awk '/VmRSS/ {print $2}' "/proc/$1/status"; }
+# CPU time of a process, its ended threads included, in clock ticks.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
 # One launch: prints "ms rss_kb" once the main window is up.
@@ -31,11 +34,11 @@ launch() {
     local kind=$1 out ms pid
     export HOME="$work/home-$RANDOM" XDG_DATA_HOME=
     mkdir -p "$HOME"
-    if [ "$kind" = bare ]; then
-        out=$("$build/mapwatch" "$build/bare_window")
-    else
-        out=$("$build/mapwatch" "$build/quintavo")
-    fi
+    case $kind in
+        bare) out=$("$build/mapwatch" "$build/bare_window") ;;
+        prompt) out=$("$build/mapwatch" "$build/bare_prompt") ;;
+        game) out=$("$build/mapwatch" "$build/quintavo") ;;
+    esac
     read -r ms pid <<<"$out"
     if [ "$kind" = game ]; then
         sleep 0.3
@@ -54,9 +57,9 @@ stats() {  # median min max of the numbers on stdin
 }
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
-: >"$work/bare" && : >"$work/game"
+: >"$work/bare" && : >"$work/prompt" && : >"$work/game"
 for round in $(seq "$rounds"); do
-    for kind in bare game; do
+    for kind in bare prompt game; do
         read -r ms rss pid <<<"$(launch "$kind")"
         echo "$ms $rss" >>"$work/$kind"
         kill "$pid"
@@ -66,21 +69,32 @@ done
 
 echo "launch to the first window, ms (median of $rounds):"
 echo "  bare Qt window: $(cut -d' ' -f1 "$work/bare" | stats)"
+echo "  bare Qt prompt: $(cut -d' ' -f1 "$work/prompt" | stats)"
 echo "  Quintavo:       $(cut -d' ' -f1 "$work/game" | stats)"
-echo "  ratio: $(echo "$(cut -d' ' -f1 "$work/game" | median) / $(cut -d' ' -f1 "$work/bare" | median)" | bc -l | cut -c1-5)"
+echo "  ratio to the bare window: $(echo "$(cut -d' ' -f1 "$work/game" | median) / $(cut -d' ' -f1 "$work/bare" | median)" | bc -l | cut -c1-5)"
+echo "  ratio to the bare prompt: $(echo "$(cut -d' ' -f1 "$work/game" | median) / $(cut -d' ' -f1 "$work/prompt" | median)" | bc -l | cut -c1-5)"
 echo "resident memory with the main window up, MiB:"
 echo "  bare Qt window: $(cut -d' ' -f2 "$work/bare" | awk '{print $1/1024}' | stats)"
+echo "  bare Qt prompt: $(cut -d' ' -f2 "$work/prompt" | awk '{print $1/1024}' | stats)"
 echo "  Quintavo:       $(cut -d' ' -f2 "$work/game" | awk '{print $1/1024}' | stats)"
 echo "  ratio: $(echo "$(cut -d' ' -f2 "$work/game" | median) / $(cut -d' ' -f2 "$work/bare" | median)" | bc -l | cut -c1-5)"
 
 # Idle: 20 s in the main window with the sound server running, after one sound.
 read -r _ _ pid <<<"$(launch game)"
-white=$(xdotool search --onlyvisible --name '^Quintavo $')
-xdotool mousemove --window "$white" 164 439 click 1
+main=$(xdotool search --onlyvisible --name '^Quintavo $')
+xdotool mousemove --window "$main" 484 439 click 1  # key 9: a wrong answer, no box
 sleep 12  # past the time the sound device stays open after a sound
 before=$(cpu_ticks "$pid")
 sleep 20
 after=$(cpu_ticks "$pid")
 hz=$(getconf CLK_TCK)
-echo "idle CPU over 20 s: $(echo "($after - $before) * 100 / $hz / 20" | bc -l | cut -c1-6) % of a core (target 0.1 %)"
+echo "idle CPU over 20 s: $((after - before)) ticks of 1/$hz s, $(echo "($after - $before) * 100 / $hz / 20" | bc -l | cut -c1-5) % of a core (target 0.1 %)"
+echo "  busiest threads: $(for t in /proc/"$pid"/task/*; do echo "$(awk '{print $14 + $15}' "$t/stat") $(cat "$t/comm")"; done | sort -rn | head -n 3 | tr '\n' ',')"
+
+# Click to sound, on keys that are never an answer so that no box opens.
+if [ -x "$build/sound_onset" ]; then
+    "$build/sound_onset" "$main" 21 | tail -n 2
+else
+    echo "sound onset: not built (needs libpulse-dev and libxtst-dev)"
+fi
 kill "$pid"

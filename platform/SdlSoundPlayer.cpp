@@ -138,7 +138,7 @@ bool SdlSoundPlayer::openDevice() {
     want.freq = Rate;
     want.format = Format;
     want.channels = Channels;
-    want.samples = 512;  // about 12 ms: a key sounds soon after the click
+    want.samples = 256;  // under 6 ms: a key sounds soon after the click
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     return device_ != 0;
 }
