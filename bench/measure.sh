@@ -26,6 +26,8 @@ for _ in $(seq 100); do [ -S "$work/pulse" ] && break; sleep 0.1; done
 export PULSE_SERVER="unix:$work/pulse"
 
 rss_kb() { awk '/VmRSS/ {print $2}' "/proc/$1/status"; }
+# The process's own memory, without the pages of shared libraries and fonts.
+anon_kb() { awk '/RssAnon/ {print $2}' "/proc/$1/status"; }
 # CPU time of a process, its ended threads included, in clock ticks.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
@@ -49,7 +51,7 @@ launch() {
         xdotool search --sync --onlyvisible --name '^Quintavo $' >/dev/null
     fi
     sleep 1
-    echo "$ms $(rss_kb "$pid") $pid"
+    echo "$ms $(rss_kb "$pid") $(anon_kb "$pid") $pid"
 }
 
 stats() {  # median min max of the numbers on stdin
@@ -60,8 +62,8 @@ median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 : >"$work/bare" && : >"$work/prompt" && : >"$work/game"
 for round in $(seq "$rounds"); do
     for kind in bare prompt game; do
-        read -r ms rss pid <<<"$(launch "$kind")"
-        echo "$ms $rss" >>"$work/$kind"
+        read -r ms rss anon pid <<<"$(launch "$kind")"
+        echo "$ms $rss $anon" >>"$work/$kind"
         kill "$pid"
         wait "$pid" 2>/dev/null || true
     done
@@ -78,9 +80,12 @@ echo "  bare Qt window: $(cut -d' ' -f2 "$work/bare" | awk '{print $1/1024}' | s
 echo "  bare Qt prompt: $(cut -d' ' -f2 "$work/prompt" | awk '{print $1/1024}' | stats)"
 echo "  Quintavo:       $(cut -d' ' -f2 "$work/game" | awk '{print $1/1024}' | stats)"
 echo "  ratio: $(echo "$(cut -d' ' -f2 "$work/game" | median) / $(cut -d' ' -f2 "$work/bare" | median)" | bc -l | cut -c1-5)"
+echo "of which the process's own (anonymous) memory, MiB:"
+echo "  bare Qt window: $(cut -d' ' -f3 "$work/bare" | awk '{print $1/1024}' | stats)"
+echo "  Quintavo:       $(cut -d' ' -f3 "$work/game" | awk '{print $1/1024}' | stats)"
 
 # Idle: 20 s in the main window with the sound server running, after one sound.
-read -r _ _ pid <<<"$(launch game)"
+read -r _ _ _ pid <<<"$(launch game)"
 main=$(xdotool search --onlyvisible --name '^Quintavo $')
 xdotool mousemove --window "$main" 484 439 click 1  # key 9: a wrong answer, no box
 sleep 12  # past the time the sound device stays open after a sound
