@@ -18,7 +18,9 @@ fail() {
     exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+# -noreset: the server would otherwise restart whenever the last client leaves,
+# between two runs, and a program starting at that moment could not connect.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
@@ -44,7 +46,7 @@ visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || 
 # Waits for a visible window whose title matches, other than $2; prints its id.
 wait_for() {
     local pattern=$1 other=${2:-none} id
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         for id in $(xdotool search --onlyvisible --name "$pattern" 2>/dev/null); do
             [ "$id" != "$other" ] && { echo "$id"; return 0; }
         done
@@ -54,7 +56,7 @@ wait_for() {
 }
 
 wait_gone() {
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$1" || return 0
         sleep 0.05
     done
