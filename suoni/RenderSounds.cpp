@@ -26,7 +26,7 @@ constexpr int GrandPiano = 0, Celesta = 8;  // General MIDI programs in bank 0
 
 constexpr int KeyMidi[11] = {60, 62, 64, 65, 67, 69, 71, 72, 74, 76, 77};
 constexpr const char* KeyName[11] = {"C4", "D4", "E4", "F4", "G4", "A4", "B4", "C5", "D5", "E5", "F5"};
-constexpr int KeyVelocity = 110;  // forte: the SoundFont's brighter layer of samples, with the hammer's ring
+constexpr int KeyVelocity = 100;  // mezzo-forte: the SoundFont's louder samples glide several cents sharp after the strike
 constexpr double KeySeconds = 1.5, KeyReleasedAt = 1.15, KeyFadeSeconds = 0.3;
 
 // The stretch whose pitch a key is tuned by: from just after the hammer's
