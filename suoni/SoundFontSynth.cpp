@@ -55,7 +55,8 @@ void SoundFontSynth::release() {
 std::vector<float> SoundFontSynth::render(int program, const std::vector<Note>& notes, double seconds,
                                           const KeyTuning& tuning) {
     fluid_synth_system_reset(synth);
-    fluid_synth_program_select(synth, 0, font, 0, program);
+    if (fluid_synth_program_select(synth, 0, font, 0, program) != FLUID_OK)
+        throw std::runtime_error("il SoundFont non ha il programma " + std::to_string(program) + " nel banco 0");
     fluid_synth_set_interp_method(synth, 0, FLUID_INTERP_HIGHEST);
     fluid_synth_activate_key_tuning(synth, 0, 0, "quintavo", tuning.data(), 0);
     fluid_synth_activate_tuning(synth, 0, 0, 0, 0);

@@ -33,6 +33,7 @@ public:
     SoundFontSynth& operator=(const SoundFontSynth&) = delete;
 
     // Mono (the two channels' mean), 1.0 at full scale, from a freshly reset synthesiser.
+    // Throws std::runtime_error when the SoundFont has no such program in bank 0.
     std::vector<float> render(int program, const std::vector<Note>& notes, double seconds, const KeyTuning& tuning);
 
 private:
