@@ -26,7 +26,9 @@ constexpr int GrandPiano = 0, Celesta = 8;  // General MIDI programs in bank 0
 
 constexpr int KeyMidi[11] = {60, 62, 64, 65, 67, 69, 71, 72, 74, 76, 77};
 constexpr const char* KeyName[11] = {"C4", "D4", "E4", "F4", "G4", "A4", "B4", "C5", "D5", "E5", "F5"};
-constexpr int KeyVelocity = 100;  // mezzo-forte: the SoundFont's louder samples glide several cents sharp after the strike
+// Mezzo-forte. At velocity 110 the SoundFont plays brighter samples whose
+// pitch glides down by up to 6 cents after the strike, too far to be in tune.
+constexpr int KeyVelocity = 100;
 constexpr double KeySeconds = 1.5, KeyReleasedAt = 1.15, KeyFadeSeconds = 0.3;
 
 // The stretch whose pitch a key is tuned by: from just after the hammer's
@@ -147,7 +149,7 @@ std::vector<double> levellingGains(const std::vector<Key>& keys) {
 
 // C5 E5 G5 C6 rising quickly, ringing together at the top, on the celesta:
 // brighter than the piano and unlike any single key. Each bell is tuned to
-// the whole cent.
+// the nearest whole cent.
 std::vector<float> jingle(SoundFontSynth& synth) {
     constexpr int Arpeggio[] = {72, 76, 79, 84};
     constexpr int Velocity = 100;
