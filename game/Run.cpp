@@ -10,7 +10,7 @@ void Run::StartRun() {
     platform_.randomize(platform_.timeOfDay());
     platform_.setTimer1Enabled(false);  // no tick while the name is asked
     const std::string name = platform_.inputBox(std::string(NamePrompt));
-    platform_.messageBox(" " + name + " vediamo se sei un vero campione  ");
+    platform_.messageBox(" " + shownName(name) + " vediamo se sei un vero campione  ");
     platform_.setCaption(Label::lblnome1, name);
     countdown_.StartCountdown();
     state_.RecordDir = records_.GetSystemDir();
@@ -24,7 +24,7 @@ void Run::StartRun() {
 }
 
 void Run::ExitRun() {
-    platform_.messageBox("Ciao " + platform_.caption(Label::lblnome1) + ", alla prossima sfida!", dateTitle());
+    platform_.messageBox("Ciao " + shownName(platform_.caption(Label::lblnome1)) + ", alla prossima sfida!", dateTitle());
     SaveRecordAndEnd();
 }
 

@@ -54,4 +54,54 @@ std::string firstLine(std::string_view text) {
     return std::string(text.substr(0, end));
 }
 
+namespace {
+
+constexpr char32_t ZeroWidthJoiner = 0x200D;
+
+bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The code point that starts at `at`; a stray byte stands for itself.
+char32_t codePointAt(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    char32_t value = length == 1 ? lead : lead & (0x3F >> (length - 1));
+    for (int i = 1; i < length && at + static_cast<std::size_t>(i) < text.size(); ++i)
+        value = (value << 6) | (static_cast<unsigned char>(text[at + static_cast<std::size_t>(i)]) & 0x3F);
+    return value;
+}
+
+// Code points that belong to the character before them.
+bool clingsToThePrevious(char32_t c) {
+    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF) ||
+           (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE20 && c <= 0xFE2F) ||  // combining marks
+           (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF) ||  // variation selectors
+           (c >= 0x1F3FB && c <= 0x1F3FF) ||                                  // skin tones
+           c == ZeroWidthJoiner;
+}
+
+}  // namespace
+
+std::string shownName(std::string_view name, std::size_t limit) {
+    // Find where the character after the first `limit` ones starts.
+    std::size_t cut = 0, characters = 0;
+    while (cut < name.size() && characters < limit) {
+        ++cut;
+        while (cut < name.size() && isContinuationByte(name[cut])) ++cut;
+        ++characters;
+    }
+    if (cut >= name.size()) return std::string(name);
+    // Step back to a place between two whole characters.
+    auto starts = [&](std::size_t at) {
+        std::size_t previous = at - 1;
+        while (previous > 0 && isContinuationByte(name[previous])) --previous;
+        return previous;
+    };
+    while (cut > 0 && (clingsToThePrevious(codePointAt(name, cut)) ||
+                       codePointAt(name, starts(cut)) == ZeroWidthJoiner))
+        cut = starts(cut);
+    std::string shown(name.substr(0, cut));
+    while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+    return shown + "\u2026";
+}
+
 }  // namespace quintavo

@@ -20,4 +20,13 @@ double leadingNumber(std::string_view text);
 // The first line of a text, without its line end.
 std::string firstLine(std::string_view text);
 
+// Boxes show at most this many characters of a name.
+inline constexpr std::size_t ShownNameLength = 200;
+
+// A name as a box shows it: whole up to `limit` characters (code points of
+// its UTF-8); a longer one is cut there, never inside a character or before
+// an accent, joiner or modifier that belongs to the last kept one, and ends
+// in "…". Only for display: the name itself is kept and stored whole.
+std::string shownName(std::string_view name, std::size_t limit = ShownNameLength);
+
 }  // namespace quintavo

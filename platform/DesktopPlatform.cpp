@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "MessageBoxes.h"
 #include "window/Form1.h"
 
 namespace {
@@ -19,7 +20,7 @@ namespace {
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 void showMessage(QWidget* parent, const QString& text, const QString& title) {
-    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+    FittedMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
     box.setWindowModality(Qt::ApplicationModal);
     box.setTextFormat(Qt::PlainText);  // names and paths are shown as they are
     box.exec();

@@ -35,6 +35,35 @@ TEST(RuntimeText, TheFirstLineStopsAtAnyLineEnd) {
     for (auto [text, line] : table) EXPECT_EQ(firstLine(text), line);
 }
 
+std::string times(std::size_t n, std::string_view piece) {
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i) s += piece;
+    return s;
+}
+
+TEST(RuntimeText, ANameIsShownWholeUpToTwoHundredCharactersAndShortenedPastThem) {
+    const std::string e = "\u00e8", acute = "\u0301", zwj = "\u200d", tone = "\U0001F3FD", thumb = "\U0001F44D";
+    const std::string woman = "\U0001F469", girl = "\U0001F467";
+    const std::pair<std::string, std::string> table[] = {
+        {"Anna", "Anna"},
+        {"", ""},
+        {times(200, "a"), times(200, "a")},
+        {times(201, "a"), times(200, "a") + "\u2026"},
+        {times(10000, "M"), times(200, "M") + "\u2026"},
+        {times(2000, "Anna "), times(39, "Anna ") + "Anna\u2026"},  // no blank before the ellipsis
+        {times(200, e), times(200, e)},
+        {times(300, e), times(200, e) + "\u2026"},                        // two bytes each, never split
+        {times(199, "a") + "e" + acute + "xyz", times(199, "a") + "\u2026"},  // the accent stays with its letter
+        {times(199, "a") + thumb + tone + "x", times(199, "a") + "\u2026"},   // the skin tone with its hand
+        {times(199, "a") + woman + zwj + girl, times(199, "a") + "\u2026"},   // nor a family at its joiner
+        {times(198, "a") + woman + zwj + girl, times(198, "a") + "\u2026"},   // nor just after it
+        {times(300, "\xff"), times(200, "\xff") + "\u2026"},               // stray bytes count one each
+    };
+    for (const auto& [name, shown] : table) EXPECT_EQ(shownName(name), shown) << name.substr(0, 40);
+    EXPECT_EQ(shownName("Giovanni", 4), "Giov\u2026");
+    EXPECT_EQ(shownName(times(50, acute), 10), "\u2026") << "nothing but accents";
+}
+
 TEST(RandomGenerator, ReseedingWithTheSameNumberBeforeEveryDrawStillSpreadsOverZeroToOne) {
     RandomGenerator generator;
     std::array<int, 8> buckets{};

@@ -4,11 +4,20 @@
 #include <QApplication>
 #include <QImage>
 #include <QTest>
+#include <cstring>
+#include <ostream>
 #include <set>
 
 #include "window/Form1.h"
 #include "window/Layout.h"
 #include "window/Pictures.h"
+
+// Readable failures: geometry and names as the window has them.
+inline void PrintTo(const QRect& r, std::ostream* os) {
+    *os << r.x() << "," << r.y() << " " << r.width() << " x " << r.height();
+}
+inline void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << " x " << s.height(); }
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -136,6 +145,130 @@ TEST_F(WindowTest, ALabelSizedToItsTextGrowsToTheRight) {
     EXPECT_GE(name->width(), name->fontMetrics().horizontalAdvance(name->text()));
     name->setCaption("<b>Anna</b>");
     EXPECT_EQ(name->textFormat(), Qt::PlainText);
+}
+
+// The two counters and the button each stands above.
+struct Counter {
+    quintavo::Label label;
+    const char* name;
+    GraphicalButton* (Form1::*below)() const;
+};
+constexpr Counter Counters[] = {
+    {quintavo::Label::lblScore, "lblScore", &Form1::command1},
+    {quintavo::Label::lblScore1, "lblScore1", &Form1::command4},
+};
+
+// Elements stacked above a label that cover part of it.
+std::vector<QString> coveringElements(const QWidget* label) {
+    std::vector<QString> covering;
+    const QObjectList& siblings = label->parentWidget()->children();
+    for (auto it = std::find(siblings.begin(), siblings.end(), label) + 1; it < siblings.end(); ++it) {
+        const auto* above = qobject_cast<const QWidget*>(*it);
+        if (above && !above->isHidden() && above->geometry().intersects(label->geometry()))
+            covering.push_back(above->objectName());
+    }
+    return covering;
+}
+
+TEST_F(WindowTest, CountersKeepTheirDesignedShapeAndGrowByTheirExtraDigits) {
+    for (const Counter& counter : Counters) {
+        CaptionLabel* label = form.label(counter.label);
+        const QRect designed = pixelGeometry(layout::find(counter.name));
+        const int digit = label->fontMetrics().horizontalAdvance(QStringLiteral("0"));
+        const struct {
+            const char* caption;
+            int extraDigits;
+        } table[] = {{"0", 0}, {"7", 0}, {"12", 1}, {"999", 2}, {"1000", 3}, {"32767", 4}, {"3", 0}};
+        for (const auto& row : table) {
+            SCOPED_TRACE(std::string(counter.name) + " showing " + row.caption);
+            label->setCaption(QString::fromLatin1(row.caption));
+            EXPECT_EQ(label->size(), designed.size() + QSize(digit * row.extraDigits, 0));
+            EXPECT_EQ(label->y(), designed.y());
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
+            EXPECT_FALSE(label->geometry().intersects((form.*counter.below)()->geometry()));
+            EXPECT_FALSE(label->geometry().intersects(form.command1()->geometry()));
+            EXPECT_FALSE(label->geometry().intersects(form.command4()->geometry()));
+            EXPECT_EQ(coveringElements(label), std::vector<QString>{});
+            EXPECT_TRUE(form.surface()->rect().contains(label->geometry()));
+        }
+    }
+}
+
+TEST_F(WindowTest, ACounterKeepsItsLeftWhileItHasRoomAndNeverSlidesUnderTheKeyboard) {
+    CaptionLabel* score = form.label(quintavo::Label::lblScore);
+    for (const char* caption : {"0", "12", "32767"}) {
+        score->setCaption(QString::fromLatin1(caption));
+        EXPECT_EQ(score->x(), px(9480)) << caption;
+    }
+    CaptionLabel* wrong = form.label(quintavo::Label::lblScore1);
+    for (const char* caption : {"0", "12", "999"}) {
+        wrong->setCaption(QString::fromLatin1(caption));
+        EXPECT_EQ(wrong->x(), px(600)) << caption;
+    }
+    // From a thousand wrong answers on, Line7 and key 1 stand where it would grow.
+    for (const char* caption : {"1000", "32767"}) {
+        wrong->setCaption(QString::fromLatin1(caption));
+        EXPECT_EQ(wrong->geometry().right(), e("Line7")->x() - 1) << caption;
+    }
+    wrong->setCaption(QStringLiteral("5"));
+    EXPECT_EQ(wrong->geometry(), pixelGeometry(layout::find("lblScore1")));
+}
+
+TEST_F(WindowTest, ACounterShowsItsWholeBorderAfterItsFirstChange) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    for (const Counter& counter : Counters) {
+        for (const char* caption : {"1", "1000", "32767"}) {
+            SCOPED_TRACE(std::string(counter.name) + " showing " + caption);
+            CaptionLabel* label = form.label(counter.label);
+            label->setCaption(QString::fromLatin1(caption));
+            // As the player sees it: the surface with the buttons on top of the labels.
+            const QImage seen = form.surface()->grab().toImage();
+            const QRect r = label->geometry();
+            const QRgb shade = label->palette().color(QPalette::Dark).rgb();
+            const QRgb light = label->palette().color(QPalette::Light).rgb();
+            // A sunken panel: shaded along the top and left, lit along the bottom and right.
+            int wrong = 0;
+            for (int x = r.left() + 1; x < r.right(); ++x) {
+                wrong += seen.pixel(x, r.top()) != shade;
+                wrong += seen.pixel(x, r.bottom()) != light;
+            }
+            for (int y = r.top() + 1; y < r.bottom(); ++y) {
+                wrong += seen.pixel(r.left(), y) != shade;
+                wrong += seen.pixel(r.right(), y) != light;
+            }
+            EXPECT_EQ(wrong, 0) << "border pixels of " << r.width() << " x " << r.height();
+            // The digits are drawn whole inside the border: solid ink within,
+            // nothing but the background just inside the frame.
+            const QImage alone = label->grab().toImage();
+            const QRgb ink = label->palette().color(QPalette::WindowText).rgb();
+            const QRgb back = label->palette().color(QPalette::Window).rgb();
+            const QRect inside = label->contentsRect();
+            int inked = 0, touching = 0;
+            for (int y = inside.top(); y <= inside.bottom(); ++y)
+                for (int x = inside.left(); x <= inside.right(); ++x) {
+                    inked += alone.pixel(x, y) == ink;
+                    const bool edge = x == inside.left() || x == inside.right() || y == inside.top() || y == inside.bottom();
+                    touching += edge && alone.pixel(x, y) != back;
+                }
+            EXPECT_GT(inked, 100 * static_cast<int>(std::strlen(caption)));
+            EXPECT_EQ(touching, 0);
+        }
+    }
+}
+
+TEST_F(WindowTest, ALongNameIsShownWholeOnOneLine) {
+    CaptionLabel* name = form.label(quintavo::Label::lblnome1);
+    const QRect designed = pixelGeometry(layout::find("lblnome1"));
+    name->setCaption(QStringLiteral("Anna"));  // narrower than the designed caption
+    EXPECT_EQ(name->geometry(), designed);
+    const QString longName = QStringLiteral("Anna Maria ").repeated(40) + QStringLiteral("Zoë");
+    name->setCaption(longName);
+    EXPECT_EQ(name->text(), longName);
+    EXPECT_EQ(name->pos(), designed.topLeft());
+    EXPECT_EQ(name->height(), designed.height()) << "one line";
+    EXPECT_FALSE(name->wordWrap());
+    EXPECT_GE(name->contentsRect().width(), name->fontMetrics().horizontalAdvance(longName));
 }
 
 TEST_F(WindowTest, NewSoundShowsTheGreyClefWhileDisabled) {

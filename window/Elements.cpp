@@ -1,6 +1,8 @@
 #include "Elements.h"
 
 #include <QPainter>
+#include <algorithm>
+#include <limits>
 
 #include "Fonts.h"
 
@@ -19,6 +21,8 @@ CaptionLabel::CaptionLabel(const layout::Element& e, QWidget* parent)
     setObjectName(QString::fromUtf8(e.name.data(), static_cast<int>(e.name.size())));
     setTextFormat(Qt::PlainText);  // a name is shown as typed, never as markup
     setFont(fontFor(e.font));
+    setIndent(0);  // a framed QLabel would otherwise indent its text by half an "x"
+    setMargin(0);
     setAlignment(((e.flags & layout::Centred) ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
     if (e.flags & layout::Border) {
         setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -30,11 +34,32 @@ CaptionLabel::CaptionLabel(const layout::Element& e, QWidget* parent)
     setPalette(colours);
     setText(QString::fromUtf8(e.caption.data(), static_cast<int>(e.caption.size())));
     setGeometry(pixelGeometry(e));
+    designed_ = geometry();
+    designedAdvance_ = fontMetrics().horizontalAdvance(text());
 }
 
 void CaptionLabel::setCaption(const QString& caption) {
     setText(caption);
-    if (autoSize_) resize(sizeHint());
+    if (!autoSize_) return;
+    const int wider = fontMetrics().horizontalAdvance(caption) - designedAdvance_;
+    QRect grown(designed_.topLeft(), QSize(designed_.width() + std::max(0, wider), designed_.height()));
+    const int room = roomToTheRight();
+    if (grown.right() >= room) grown.moveRight(std::max(room - 1, grown.width() - 1));
+    setGeometry(grown);
+}
+
+int CaptionLabel::roomToTheRight() const {
+    // Siblings later in the list are stacked above this label.
+    int room = std::numeric_limits<int>::max();
+    const QObjectList& siblings = parentWidget()->children();
+    for (auto it = std::find(siblings.begin(), siblings.end(), this); it != siblings.end(); ++it) {
+        const auto* above = qobject_cast<const QWidget*>(*it);
+        if (!above || above == this || above->isHidden()) continue;
+        const QRect r = above->geometry();
+        const bool level = r.top() <= designed_.bottom() && r.bottom() >= designed_.top();
+        if (level && r.left() > designed_.right()) room = std::min(room, r.left());
+    }
+    return room;
 }
 
 LineElement::LineElement(const layout::Element& e, QWidget* parent) : QWidget(parent) {

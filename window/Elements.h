@@ -6,6 +6,13 @@
 #include "Layout.h"
 
 // A label that can follow its caption's size, keeping its left and top.
+// Sized to its text, it has its designed size while its caption is no wider
+// than the designed one, and grows to the right by however much wider a
+// caption is; its height stays. So a counter keeps its shape from "0" to
+// "32767", and a player's name is shown whole on one line. Only where the
+// grown label would slide under an element stacked above it (the count of
+// wrong answers under the keyboard, from four digits on) does it grow to the
+// left instead, so that it is never covered.
 class CaptionLabel : public QLabel {
     Q_OBJECT
 public:
@@ -13,7 +20,11 @@ public:
     void setCaption(const QString& caption);
 
 private:
+    int roomToTheRight() const;
+
     bool autoSize_;
+    QRect designed_;
+    int designedAdvance_;
 };
 
 // A solid horizontal or vertical line, drawn centred on its geometric line.
