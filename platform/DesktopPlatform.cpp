@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "window/Accessibility.h"
 #include "window/Form1.h"
 
 namespace {
@@ -22,6 +23,7 @@ void showMessage(QWidget* parent, const QString& text, const QString& title) {
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
     box.setWindowModality(Qt::ApplicationModal);
     box.setTextFormat(Qt::PlainText);  // names and paths are shown as they are
+    accessible::describeBox(box);
     box.exec();
 }
 

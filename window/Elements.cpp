@@ -35,6 +35,7 @@ CaptionLabel::CaptionLabel(const layout::Element& e, QWidget* parent)
 void CaptionLabel::setCaption(const QString& caption) {
     setText(caption);
     if (autoSize_) resize(sizeHint());
+    emit captionChanged(caption);
 }
 
 LineElement::LineElement(const layout::Element& e, QWidget* parent) : QWidget(parent) {

@@ -12,6 +12,9 @@ public:
     CaptionLabel(const layout::Element& element, QWidget* parent);
     void setCaption(const QString& caption);
 
+signals:
+    void captionChanged(const QString& caption);
+
 private:
     bool autoSize_;
 };
