@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QEvent>
 #include <QMessageBox>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>

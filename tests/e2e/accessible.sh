@@ -38,7 +38,7 @@ a11y_call() {
     dbus-send --bus="$a11y_address" --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "$@"
 }
 unset DBUS_SESSION_BUS_ADDRESS DBUS_SESSION_BUS_PID AT_SPI_BUS_ADDRESS
-eval "$(dbus-launch --sh-syntax)"
+eval "$(dbus-launch --sh-syntax --exit-with-x11)"  # ends with Xvfb, should this script be killed
 [ -n "${DBUS_SESSION_BUS_PID:-}" ] || fail "dbus-launch started no session bus"
 "$launcher" --launch-immediately --a11y=1 >"$work/launcher" 2>&1 &
 launcher_pid=$!
