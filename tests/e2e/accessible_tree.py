@@ -101,7 +101,7 @@ def enabled(node):
 
 
 def line(node):
-    states = [name for name, state in (("focused", pyatspi.STATE_FOCUSED),) if node.getState().contains(state)]
+    states = ["focused"] if node.getState().contains(pyatspi.STATE_FOCUSED) else []
     if not enabled(node):
         states.append("unavailable")
     description = f" — {node.description!r}" if node.description else ""
