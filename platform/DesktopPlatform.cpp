@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "MessageBoxes.h"
+#include "window/Accessibility.h"
 #include "window/Form1.h"
 
 namespace {
@@ -23,6 +24,7 @@ void showMessage(QWidget* parent, const QString& text, const QString& title) {
     FittedMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
     box.setWindowModality(Qt::ApplicationModal);
     box.setTextFormat(Qt::PlainText);  // names and paths are shown as they are
+    accessible::describeBox(box);
     box.exec();
 }
 

@@ -40,12 +40,14 @@ CaptionLabel::CaptionLabel(const layout::Element& e, QWidget* parent)
 
 void CaptionLabel::setCaption(const QString& caption) {
     setText(caption);
-    if (!autoSize_) return;
-    const int wider = fontMetrics().horizontalAdvance(caption) - designedAdvance_;
-    QRect grown(designed_.topLeft(), QSize(designed_.width() + std::max(0, wider), designed_.height()));
-    const int room = roomToTheRight();
-    if (grown.right() >= room) grown.moveRight(std::max(room - 1, grown.width() - 1));
-    setGeometry(grown);
+    if (autoSize_) {
+        const int wider = fontMetrics().horizontalAdvance(caption) - designedAdvance_;
+        QRect grown(designed_.topLeft(), QSize(designed_.width() + std::max(0, wider), designed_.height()));
+        const int room = roomToTheRight();
+        if (grown.right() >= room) grown.moveRight(std::max(room - 1, grown.width() - 1));
+        setGeometry(grown);
+    }
+    emit captionChanged(caption);
 }
 
 int CaptionLabel::roomToTheRight() const {

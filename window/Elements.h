@@ -19,6 +19,9 @@ public:
     CaptionLabel(const layout::Element& element, QWidget* parent);
     void setCaption(const QString& caption);
 
+signals:
+    void captionChanged(const QString& caption);
+
 private:
     int roomToTheRight() const;
 

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <algorithm>
 
+#include "Accessibility.h"
 #include "Fonts.h"
 #include "Pictures.h"
 #include "TileBackground.h"
@@ -61,6 +62,7 @@ Form1::Form1() {
     surface_->setCursor(pictures::cursor(Picture::NotesCursor, devicePixelRatio()));
     buildElements();
     buildMenu();
+    accessible::describe(*this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);  // the player cannot resize it
 
     timer1_.setTimerType(Qt::PreciseTimer);
