@@ -140,7 +140,7 @@ TEST(KillTest, KillsAtRandomMomentsNeverLoseOrMixTheRecord) {
     std::mt19937 random(20261220);
     std::uniform_int_distribution<int> delay(0, 15000);
     int mixedOnDisk = 0, best = 0;
-    for (int kill = 0; kill < 300; ++kill) {
+    for (int kill = 0; kill < 500; ++kill) {
         int output = -1;
         const pid_t pid = spawnWriter({folder}, output);
         ASSERT_GT(pid, 0);
@@ -155,7 +155,8 @@ TEST(KillTest, KillsAtRandomMomentsNeverLoseOrMixTheRecord) {
         // Each file is whole on its own, even before the journal is applied.
         const QByteArray score = read(dir.filePath("note.txt")), name = read(dir.filePath("nnote.txt"));
         ASSERT_TRUE(score.endsWith("\r\n") && score.toInt() > 0) << "kill " << kill << ": " << score.left(40).toStdString();
-        ASSERT_TRUE(name.endsWith("\r\n") && name.size() > 3000) << "kill " << kill << ": " << name.size() << " bytes";
+        ASSERT_EQ(name, QByteArray::fromStdString(KillWriterName(name.toStdString().empty() ? 0 : std::atoi(name.constData())) + "\r\n"))
+            << "kill " << kill << ": " << name.size() << " bytes";
         mixedOnDisk += name != QByteArray::fromStdString(KillWriterName(score.chopped(2).toInt()) + "\r\n");
         NextStart next(dir.path());
         const int shown = std::stoi(next.platform.caption(Label::lblpunti));
@@ -164,7 +165,7 @@ TEST(KillTest, KillsAtRandomMomentsNeverLoseOrMixTheRecord) {
         best = shown;
     }
     EXPECT_GT(best, 50) << "the kills did land in the middle of saving";
-    std::printf("300 kills, %d saves, %d left a mixed pair that the journal completed\n", best, mixedOnDisk);
+    std::printf("500 kills, %d saves, %d left a mixed pair that the journal completed\n", best, mixedOnDisk);
 }
 
 }  // namespace
