@@ -18,7 +18,7 @@ struct GameState {
     std::int16_t RemainingSeconds = 0;
 
     std::string RecordDir;          // ends with one separator
-    bool RecordReadable = true;     // false when a record file could not be read at the start
+    bool RecordReadable = true;     // false when the record could not be read whole at the start
 };
 
 }  // namespace quintavo

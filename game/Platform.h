@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace quintavo {
 
@@ -19,17 +22,21 @@ inline constexpr Rgb White{255, 255, 255};
 // The labels whose captions the game reads or writes.
 enum class Label { lblnome, lblpunti, lblnome1, lblconto, lblScore, lblScore1 };
 
-enum class FileMode { Append, Input, Output };
-
-// Result of a file operation; `reason` says in Italian why it failed.
+// Result of a record-file operation; `reason` says in Italian, in words a
+// parent understands, why it failed.
 struct FileStatus {
     bool ok = true;
     std::string reason;
     static FileStatus failure(std::string why) { return {false, std::move(why)}; }
 };
 
-// Texts are UTF-8 inside the program; the platform converts paths and file
-// content to the system's locale encoding.
+// One record file's name inside the records folder and its new bytes.
+struct RecordFileBytes {
+    std::string name;
+    std::string bytes;
+};
+
+// Texts are UTF-8 inside the program and in the record files.
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -37,6 +44,7 @@ public:
     // Modal boxes. Timer ticks keep coming while one is open.
     virtual void messageBox(const std::string& prompt) = 0;  // titled with the application's name
     virtual void messageBox(const std::string& prompt, const std::string& title) = 0;
+    virtual void warningBox(const std::string& prompt) = 0;  // a message box with the warning icon
     virtual std::string inputBox(const std::string& prompt) = 0;  // empty on Cancel
 
     // Starts the WAV file playing and returns at once; a new call cuts off the
@@ -44,22 +52,31 @@ public:
     virtual void playSound(const std::string& path) = 0;
 
     virtual std::string programFolder() = 0;      // no trailing separator
-    virtual std::string recordsDirectory() = 0;   // created when missing, if it can be
+    virtual std::string recordsDirectory() = 0;   // where the records folder is; lockRecords makes it
     virtual float timeOfDay() = 0;                // seconds since midnight
     virtual std::string dateText() = 0;           // today, short form
     virtual void randomize(double seed) = 0;      // mixes into the running state
     virtual float rnd() = 0;                      // [0, 1)
 
-    // Sequential text files, numbered 1..255 while open. An Output file
-    // replaces the old one atomically when it is closed.
-    virtual bool fileExists(const std::string& path) = 0;
-    virtual std::int16_t freeFile() = 0;
-    virtual FileStatus open(FileMode mode, std::int16_t file, const std::string& path) = 0;
-    virtual FileStatus writeLine(std::int16_t file, const std::string& text) = 0;  // text + CR LF
-    virtual std::int64_t fileLength(std::int16_t file) = 0;
-    virtual FileStatus readChars(std::int16_t file, std::int64_t count, std::string& text) = 0;
-    virtual FileStatus close(std::int16_t file) = 0;
-    virtual void discard(std::int16_t file) = 0;  // closes an Output file, keeping the old content
+    // The record files: regular files directly inside one records folder,
+    // named there and never reached through a link, device or pipe, so that
+    // no operation can block or touch a file elsewhere.
+    //
+    // Opens the records folder `dir`, making it when missing, and takes its
+    // lock, waiting a few seconds at most for another copy of the game. A
+    // replacement that was cut short is completed before this returns. The
+    // other record operations need the lock held; unlockRecords releases it.
+    virtual FileStatus lockRecords(const std::string& dir) = 0;
+    virtual void unlockRecords() = 0;
+    // Creates the file empty when nothing by that name is there; whatever is
+    // there keeps every byte.
+    virtual FileStatus createRecordFile(std::string_view name) = 0;
+    // At most `limit` bytes from the start of a regular file.
+    virtual FileStatus readRecordFile(std::string_view name, std::int64_t limit, std::string& bytes) = 0;
+    // Replaces every file's content, all of them or none, even if the
+    // program is killed or the machine stops on the way: every byte is on
+    // the disk before a new file takes an old one's place.
+    virtual FileStatus replaceRecordFiles(const std::vector<RecordFileBytes>& files) = 0;
 
     // Ends the program at once: nothing after the call runs.
     [[noreturn]] void End() {

@@ -1,7 +1,5 @@
 #include "RecordStore.h"
 
-#include <algorithm>
-
 #include "RuntimeText.h"
 
 namespace quintavo {
@@ -14,83 +12,106 @@ std::string RecordStore::GetSystemDir() {
     return dir;
 }
 
-void RecordStore::EnsureRecordFiles() {
-    for (const std::string& path : {scorePath(), namePath()}) {
-        // An existing file keeps every byte and need not be writable now.
-        if (platform_.fileExists(path)) continue;
-        const std::int16_t file = platform_.freeFile();
-        const FileStatus opened = platform_.open(FileMode::Append, file, path);
-        if (!opened.ok) {
-            report("creare", path, opened.reason);
-            continue;
-        }
-        platform_.close(file);
-    }
+std::string RecordStore::folderText() const {
+    std::string dir = state_.RecordDir;
+    if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
 }
 
-std::string RecordStore::Leggifiletxt(const std::string& nomefile) {
-    const std::int16_t file = platform_.freeFile();
-    const FileStatus opened = platform_.open(FileMode::Input, file, nomefile);
-    if (!opened.ok) {
-        state_.RecordReadable = false;
-        report("leggere", nomefile, opened.reason);
-        return {};
-    }
+void RecordStore::problem(std::string_view file, const std::string& reason) {
+    state_.RecordReadable = false;
+    problems_.push_back({std::string(file), reason});
+}
+
+bool RecordStore::failed(std::string_view file) const {
+    for (const Problem& p : problems_)
+        if (p.file == file) return true;
+    return false;
+}
+
+// "al suo posto c'è un file", or "il file note.txt: ...", or, when both
+// files fail alike, "i file note.txt e nnote.txt: ...".
+std::string RecordStore::problemsText() const {
     std::string text;
-    const std::int64_t length = std::clamp<std::int64_t>(platform_.fileLength(file), 0, RecordReadLimit);
-    const FileStatus read = platform_.readChars(file, length, text);
-    platform_.close(file);
-    if (!read.ok) {
-        state_.RecordReadable = false;
-        report("leggere", nomefile, read.reason);
-        return {};
+    std::vector<bool> told(problems_.size(), false);
+    for (std::size_t i = 0; i < problems_.size(); ++i) {
+        if (told[i]) continue;
+        std::vector<std::string> files;
+        for (std::size_t j = i; j < problems_.size(); ++j) {
+            if (told[j] || problems_[j].reason != problems_[i].reason || problems_[j].file.empty() != problems_[i].file.empty())
+                continue;
+            told[j] = true;
+            if (!problems_[j].file.empty()) files.push_back(problems_[j].file);
+        }
+        std::string subject;
+        if (files.size() == 1) subject = "il file " + files[0] + ": ";
+        if (files.size() > 1) {
+            subject = "i file " + files[0];
+            for (std::size_t k = 1; k < files.size(); ++k) subject += (k + 1 == files.size() ? " e " : ", ") + files[k];
+            subject += ": ";
+        }
+        text += (text.empty() ? "" : "; ") + subject + problems_[i].reason;
     }
     return text;
 }
 
-bool RecordStore::WriteRecordFiles(const std::string& score, const std::string& name) {
-    // Both new files are written before either takes the place of the old
-    // one, so a file that cannot be written leaves the old pair together.
-    struct Pending {
-        std::string path, line;
-        std::int16_t file = 0;
-    };
-    Pending pending[] = {{scorePath(), score}, {namePath(), name}};
-    std::size_t opened = 0;
-    FileStatus status;
-    const std::string* failedPath = nullptr;
-    for (Pending& p : pending) {
-        p.file = platform_.freeFile();
-        status = platform_.open(FileMode::Output, p.file, p.path);
-        if (status.ok) {
-            ++opened;
-            status = platform_.writeLine(p.file, p.line);
-        }
-        if (!status.ok) {
-            failedPath = &p.path;
-            break;
-        }
+void RecordStore::EnsureRecordFiles() {
+    const FileStatus locked = platform_.lockRecords(state_.RecordDir);
+    folderOpen_ = locked.ok;
+    if (!locked.ok) {
+        problem({}, locked.reason);
+        return;
     }
-    if (!status.ok) {
-        for (std::size_t i = 0; i < opened; ++i) platform_.discard(pending[i].file);
-        report("scrivere", *failedPath, status.reason);
-        return false;
+    for (std::string_view name : {ScoreFileName, NameFileName}) {
+        const FileStatus made = platform_.createRecordFile(name);
+        if (!made.ok) problem(name, made.reason);
     }
-    for (Pending& p : pending) {
-        // Closing an output file is what puts it in place of the old one.
-        const FileStatus closed = platform_.close(p.file);
-        if (!closed.ok && status.ok) {
-            status = closed;
-            failedPath = &p.path;
-        }
-    }
-    if (!status.ok) report("scrivere", *failedPath, status.reason);
-    return status.ok;
 }
 
-void RecordStore::report(const std::string& what, const std::string& path, const std::string& reason) {
-    platform_.messageBox("Non riesco a " + what + " il file del record \"" + path + "\": " + reason +
-                         ". Puoi continuare a giocare.");
+std::string RecordStore::Leggifiletxt(std::string_view nomefile) {
+    // Already reported: the folder, or this file, could not be made.
+    if (!folderOpen_ || failed(nomefile)) return {};
+    std::string bytes;
+    const FileStatus read = platform_.readRecordFile(nomefile, RecordReadLimit, bytes);
+    if (!read.ok) {
+        problem(nomefile, read.reason);
+        return {};
+    }
+    return bytes;
+}
+
+void RecordStore::EndReading() {
+    // The lock is let go before the box, which waits for the player.
+    if (folderOpen_) platform_.unlockRecords();
+    folderOpen_ = false;
+    if (problems_.empty()) return;
+    const std::string reasons = problemsText();
+    problems_.clear();
+    platform_.warningBox("Si può giocare lo stesso, ma questa volta il record non verrà salvato.\n\nCartella del record: " +
+                         folderText() + "\nMotivo: " + reasons + ".");
+}
+
+SaveOutcome RecordStore::WriteRecordFiles(const std::string& score, const std::string& name) {
+    const FileStatus locked = platform_.lockRecords(state_.RecordDir);
+    if (!locked.ok) return {SaveOutcome::Failed, locked.reason};
+    // Another copy may have saved since this run began: the record on disk
+    // now is the one to beat.
+    std::string onDisk;
+    const FileStatus read = platform_.readRecordFile(ScoreFileName, RecordReadLimit, onDisk);
+    if (!read.ok) {
+        platform_.unlockRecords();
+        return {SaveOutcome::Failed, "il file " + std::string(ScoreFileName) + ": " + read.reason};
+    }
+    const std::string stored = firstLine(onDisk);
+    if (!(RecordScoreValue(stored) < leadingNumber(score))) {
+        platform_.unlockRecords();
+        return {SaveOutcome::Overtaken, stored};
+    }
+    const FileStatus written = platform_.replaceRecordFiles(
+        {{std::string(ScoreFileName), score + "\r\n"}, {std::string(NameFileName), name + "\r\n"}});
+    platform_.unlockRecords();
+    if (!written.ok) return {SaveOutcome::Failed, written.reason};
+    return {};
 }
 
 }  // namespace quintavo

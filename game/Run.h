@@ -11,6 +11,11 @@ namespace quintavo {
 inline constexpr std::string_view NamePrompt = "Come ti chiami?";
 inline constexpr std::string_view RecordMessage = "Ok ho registrato il tuo record, C A M P I O N E";
 
+// The typed or pasted name as one line: every line break (CR LF counts as
+// one) and every other control character becomes one blank; all else stays
+// exactly as typed, blanks at either end included.
+std::string OneLineName(std::string_view typed);
+
 class Run {
 public:
     Run(GameState& state, Platform& platform, Countdown& countdown, RecordStore& records)

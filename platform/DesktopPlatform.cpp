@@ -7,7 +7,6 @@
 #include <QInputDialog>
 #include <QLocale>
 #include <QMessageBox>
-#include <QStandardPaths>
 #include <QTime>
 #include <cstdio>
 #include <cstdlib>
@@ -20,8 +19,8 @@ namespace {
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
-void showMessage(QWidget* parent, const QString& text, const QString& title) {
-    FittedMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+void showMessage(QWidget* parent, const QString& text, const QString& title, QMessageBox::Icon icon = QMessageBox::NoIcon) {
+    FittedMessageBox box(icon, title, text, QMessageBox::Ok, parent);
     box.setWindowModality(Qt::ApplicationModal);
     box.setTextFormat(Qt::PlainText);  // names and paths are shown as they are
     accessible::describeBox(box);
@@ -36,6 +35,10 @@ void DesktopPlatform::messageBox(const std::string& prompt) {
 
 void DesktopPlatform::messageBox(const std::string& prompt, const std::string& title) {
     showMessage(&form_, qs(prompt), qs(title));
+}
+
+void DesktopPlatform::warningBox(const std::string& prompt) {
+    showMessage(&form_, qs(prompt), QApplication::applicationDisplayName(), QMessageBox::Warning);
 }
 
 std::string DesktopPlatform::inputBox(const std::string& prompt) {
@@ -53,11 +56,14 @@ void DesktopPlatform::playSound(const std::string& path) { sound_.play(QFile::en
 std::string DesktopPlatform::programFolder() { return QCoreApplication::applicationDirPath().toStdString(); }
 
 std::string DesktopPlatform::recordsDirectory() {
-    // $XDG_DATA_HOME/quintavo, by default ~/.local/share/quintavo. When it
-    // cannot be made, opening the files there says why.
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/quintavo";
-    QDir().mkpath(dir);
-    return dir.toStdString();
+    // Qt 6.4's QStandardPaths takes a relative XDG_DATA_HOME as it is; the
+    // XDG base directory rules say to ignore it.
+    return recordsDirectoryFor(std::getenv("XDG_DATA_HOME"), QDir::homePath().toStdString());
+}
+
+std::string DesktopPlatform::recordsDirectoryFor(const char* xdgDataHome, const std::string& home) {
+    const std::string data = xdgDataHome && xdgDataHome[0] == '/' ? std::string(xdgDataHome) : home + "/.local/share";
+    return data + "/quintavo";
 }
 
 float DesktopPlatform::timeOfDay() { return static_cast<float>(QTime::currentTime().msecsSinceStartOfDay()) / 1000.0f; }

@@ -1,19 +1,20 @@
 #pragma once
-// The platform as the desktop gives it: Qt's boxes, timer and files, SDL2's
-// sound, and the elements of the main window.
+// The platform as the desktop gives it: Qt's boxes and timer, POSIX record
+// files, SDL2's sound, and the elements of the main window.
 #include "SdlSoundPlayer.h"
-#include "WithTextFiles.h"
+#include "WithRecordFiles.h"
 #include "game/Platform.h"
 #include "game/RandomGenerator.h"
 
 class Form1;
 
-class DesktopPlatform : public WithTextFiles<quintavo::Platform> {
+class DesktopPlatform : public WithRecordFiles<quintavo::Platform> {
 public:
     explicit DesktopPlatform(Form1& form) : form_(form) {}
 
     void messageBox(const std::string& prompt) override;
     void messageBox(const std::string& prompt, const std::string& title) override;
+    void warningBox(const std::string& prompt) override;
     std::string inputBox(const std::string& prompt) override;
     void playSound(const std::string& path) override;
     std::string programFolder() override;
@@ -40,6 +41,10 @@ public:
     // Ends the process at once. Record files are never left open between
     // operations, so there is nothing to flush but the standard streams.
     [[noreturn]] static void endNow(int status = 0);
+
+    // $XDG_DATA_HOME/quintavo, or ~/.local/share/quintavo when XDG_DATA_HOME
+    // is empty or relative.
+    static std::string recordsDirectoryFor(const char* xdgDataHome, const std::string& home);
 
 protected:
     [[noreturn]] void endProgram() override { endNow(); }

@@ -5,7 +5,10 @@
 namespace quintavo::test {
 namespace {
 
-std::string parentOf(const std::string& path) { return path.substr(0, path.find_last_of('/')); }
+std::string withoutSeparator(std::string dir) {
+    if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
+}
 
 }  // namespace
 
@@ -27,6 +30,8 @@ void FakePlatform::messageBox(const std::string& prompt, const std::string& titl
     showBox({Box::Message, prompt, title});
 }
 
+void FakePlatform::warningBox(const std::string& prompt) { showBox({Box::Warning, prompt, std::nullopt}); }
+
 std::string FakePlatform::inputBox(const std::string& prompt) {
     showBox({Box::Input, prompt, std::nullopt});
     if (names.empty()) return {};
@@ -47,58 +52,54 @@ float FakePlatform::rnd() {
     return r;
 }
 
-std::int16_t FakePlatform::freeFile() {
-    std::int16_t n = 1;
-    while (open_.count(n)) ++n;
-    return n;
-}
-
-FileStatus FakePlatform::open(FileMode mode, std::int16_t file, const std::string& path) {
-    const auto existing = files.find(path);
-    if (existing != files.end() && existing->second.directory) return FileStatus::failure("al suo posto c'è una cartella");
-    if (mode == FileMode::Input) {
-        if (existing == files.end()) return FileStatus::failure("il file non esiste");
-    } else {
-        if (existing == files.end() && unwritableDirs.count(parentOf(path))) return FileStatus::failure("permesso negato");
-        if (existing != files.end() && existing->second.readOnly) return FileStatus::failure("permesso negato");
-        if (mode == FileMode::Append && existing == files.end()) files[path] = {};
-    }
-    open_[file] = {mode, path, {}, 0, false};
+FileStatus FakePlatform::lockRecords(const std::string& dir) {
+    const auto blocker = files.find(withoutSeparator(dir));
+    if (blocker != files.end() && !blocker->second.directory) return FileStatus::failure("al suo posto c'è un file");
+    if (lockBusy) return FileStatus::failure("un'altra copia del gioco sta salvando il record proprio ora");
+    lockedDir_ = withoutSeparator(dir) + "/";
+    ++locks;
     return {};
 }
 
-FileStatus FakePlatform::writeLine(std::int16_t file, const std::string& text) {
-    OpenFile& f = open_.at(file);
-    if (diskFull) {
-        f.failed = true;
-        return FileStatus::failure("il disco è pieno");
-    }
-    if (f.mode == FileMode::Output)
-        f.pending += text + "\r\n";
-    else
-        files[f.path].bytes += text + "\r\n";
+std::string FakePlatform::unusable(const std::string& path) const {
+    const auto found = files.find(path);
+    if (found == files.end()) return "il file non esiste";
+    if (found->second.directory) return "al suo posto c'è una cartella";
+    if (found->second.link) return "al suo posto c'è un collegamento a un altro file";
+    if (found->second.special) return "al suo posto c'è un file speciale, non un normale file di testo";
     return {};
 }
 
-std::int64_t FakePlatform::fileLength(std::int16_t file) {
-    return static_cast<std::int64_t>(files.at(open_.at(file).path).bytes.size());
-}
-
-FileStatus FakePlatform::readChars(std::int16_t file, std::int64_t count, std::string& text) {
-    OpenFile& f = open_.at(file);
-    const std::string& bytes = files.at(f.path).bytes;
-    text = bytes.substr(std::min(f.readAt, bytes.size()), static_cast<std::size_t>(count));
-    f.readAt += text.size();
+FileStatus FakePlatform::createRecordFile(std::string_view name) {
+    if (!locked()) ++unlockedUses;
+    const std::string path = lockedDir_ + std::string(name);
+    if (files.count(path)) return {};  // whatever stands there keeps every byte
+    if (unwritableDirs.count(withoutSeparator(lockedDir_))) return FileStatus::failure("permesso negato");
+    files[path] = {};
     return {};
 }
 
-FileStatus FakePlatform::close(std::int16_t file) {
-    const OpenFile f = open_.at(file);
-    open_.erase(file);
-    if (f.mode == FileMode::Output) {
-        if (f.failed) return FileStatus::failure("il disco è pieno");
-        files[f.path].bytes = f.pending;  // the new content replaces the old in one step
+FileStatus FakePlatform::readRecordFile(std::string_view name, std::int64_t limit, std::string& bytes) {
+    if (!locked()) ++unlockedUses;
+    const std::string path = lockedDir_ + std::string(name);
+    bytes.clear();
+    if (const std::string why = unusable(path); !why.empty()) return FileStatus::failure(why);
+    bytes = files.at(path).bytes.substr(0, static_cast<std::size_t>(limit));
+    return {};
+}
+
+FileStatus FakePlatform::replaceRecordFiles(const std::vector<RecordFileBytes>& list) {
+    if (!locked()) ++unlockedUses;
+    if (onReplace) onReplace();
+    if (diskFull) return FileStatus::failure("il disco è pieno");
+    if (unwritableDirs.count(withoutSeparator(lockedDir_))) return FileStatus::failure("permesso negato");
+    for (const RecordFileBytes& f : list) {
+        const auto found = files.find(lockedDir_ + f.name);
+        if (found != files.end() && found->second.directory) return FileStatus::failure("al suo posto c'è una cartella");
     }
+    // All the new contents take their places in one step; a link or pipe
+    // at a name is replaced, never written through.
+    for (const RecordFileBytes& f : list) files[lockedDir_ + f.name] = {f.bytes};
     return {};
 }
 

@@ -18,16 +18,19 @@ namespace quintavo::test {
 struct EndOfProgram {};
 
 struct Box {
-    enum Kind { Message, Input } kind = Message;
+    enum Kind { Message, Input, Warning } kind = Message;  // Warning: a message box with the warning icon
     std::string text;
     std::optional<std::string> title;  // none: the application's title
     bool operator==(const Box&) const = default;
 };
 
+// What stands at a path: a regular file with its bytes, or something that
+// is no record file.
 struct FakeFile {
     std::string bytes;
     bool directory = false;
-    bool readOnly = false;
+    bool special = false;  // a pipe, socket or device
+    bool link = false;     // a symbolic link
 };
 
 class FakePlatform : public Platform {
@@ -51,12 +54,17 @@ public:
     float clock = 36000.25f;
     std::string date = "20/12/26";
 
-    // The file system, by full path.
+    // The file system, by full path. A FakeFile at the records folder's own
+    // path (not a directory) stands where the folder should be.
     std::map<std::string, FakeFile> files;
-    std::set<std::string> unwritableDirs;   // nothing can be created in them
-    bool diskFull = false;                  // every write fails
+    std::set<std::string> unwritableDirs;   // nothing can be created or replaced in them
+    bool diskFull = false;                  // every replacement fails
+    bool lockBusy = false;                  // another copy holds the records folder's lock
+    std::function<void()> onReplace;        // runs inside replaceRecordFiles, before anything changes
     std::string fileBytes(const std::string& path) const { return files.at(path).bytes; }
-    int openFiles() const { return static_cast<int>(open_.size()); }
+    bool locked() const { return !lockedDir_.empty(); }
+    int locks = 0;                          // how often the lock was taken
+    int unlockedUses = 0;                   // record files used without the lock: always a fault
 
     // Window elements.
     bool command1 = true;
@@ -68,6 +76,7 @@ public:
 
     void messageBox(const std::string& prompt) override;
     void messageBox(const std::string& prompt, const std::string& title) override;
+    void warningBox(const std::string& prompt) override;
     std::string inputBox(const std::string& prompt) override;
     void playSound(const std::string& path) override { sounds.push_back(path); }
     std::string programFolder() override { return folder; }
@@ -77,14 +86,11 @@ public:
     void randomize(double seed) override;
     float rnd() override;
 
-    bool fileExists(const std::string& path) override { return files.count(path) != 0; }
-    std::int16_t freeFile() override;
-    FileStatus open(FileMode mode, std::int16_t file, const std::string& path) override;
-    FileStatus writeLine(std::int16_t file, const std::string& text) override;
-    std::int64_t fileLength(std::int16_t file) override;
-    FileStatus readChars(std::int16_t file, std::int64_t count, std::string& text) override;
-    FileStatus close(std::int16_t file) override;
-    void discard(std::int16_t file) override { open_.erase(file); }
+    FileStatus lockRecords(const std::string& dir) override;
+    void unlockRecords() override { lockedDir_.clear(); }
+    FileStatus createRecordFile(std::string_view name) override;
+    FileStatus readRecordFile(std::string_view name, std::int64_t limit, std::string& bytes) override;
+    FileStatus replaceRecordFiles(const std::vector<RecordFileBytes>& list) override;
 
     [[noreturn]] void endProgram() override;
 
@@ -106,15 +112,10 @@ public:
     std::vector<int> shownHeads() const;
 
 private:
-    struct OpenFile {
-        FileMode mode;
-        std::string path;
-        std::string pending;  // an Output file's new content until it is closed
-        std::size_t readAt = 0;
-        bool failed = false;
-    };
+    // Why the thing at a path is no readable record file; empty when it is one.
+    std::string unusable(const std::string& path) const;
+    std::string lockedDir_;  // with its trailing separator; empty when not locked
     void showBox(Box box);
-    std::map<std::int16_t, OpenFile> open_;
     RandomGenerator generator_;
 };
 

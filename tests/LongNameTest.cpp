@@ -28,7 +28,7 @@ TEST_F(LongNameTest, TheGreetingAndTheFarewellShortenTheNameWhileTheRecordKeepsI
     EXPECT_THROW(game.run.ExitRun(), EndOfProgram);
     ASSERT_GT(platform.boxes.size(), before);
     EXPECT_EQ(platform.boxes[before].text, "Ciao " + shown + ", alla prossima sfida!");
-    EXPECT_EQ(platform.fileBytes(game.records.namePath()), name + "\r\n") << "the record holder's whole name";
+    EXPECT_EQ(platform.fileBytes(game.state.RecordDir + "nnote.txt"), name + "\r\n") << "the record holder's whole name";
 }
 
 TEST_F(LongNameTest, ANameOfTwoHundredCharactersIsGreetedAsTyped) {

@@ -52,7 +52,9 @@ TEST_F(RunTest, TheStartAsksTheNameGreetsArmsTheClockAndShowsTheRecord) {
     EXPECT_EQ(game.state.RemainingSeconds, 900);
     EXPECT_TRUE(platform.timer1);
     EXPECT_EQ(platform.tiles, 1);
-    EXPECT_EQ(platform.openFiles(), 0);
+    EXPECT_FALSE(platform.locked()) << "the records folder is let go once read";
+    EXPECT_EQ(platform.locks, 1);
+    EXPECT_EQ(platform.unlockedUses, 0);
 }
 
 TEST_F(RunTest, TheRecordsDirectoryEndsWithOneSeparator) {
@@ -179,51 +181,134 @@ TEST_F(RunTest, NothingRunsAfterEnd) {
     EXPECT_EQ(platform.boxes.back().text, "Ok ho registrato il tuo record, C A M P I O N E");
 }
 
-// Failures of the record files: the player is told which file and why, the
-// game goes on, and the old record is never lost.
-TEST_F(RunTest, AnUncreatableRecordsDirectoryIsReportedAndTheGamePlaysOn) {
-    platform.unwritableDirs.insert("/home/bimbo/.local/share/quintavo");
-    start();
-    ASSERT_EQ(platform.boxes.size(), 6u);  // name, greeting, two creations, two reads
-    EXPECT_NE(platform.boxes[2].text.find("creare il file del record \"" + Score + "\": permesso negato"),
-              std::string::npos)
-        << platform.boxes[2].text;
-    EXPECT_NE(platform.boxes[3].text.find(Name), std::string::npos);
-    EXPECT_NE(platform.boxes[4].text.find("leggere"), std::string::npos);
-    EXPECT_EQ(platform.caption(Label::lblconto), "00:15:00");
-    EXPECT_EQ(platform.tiles, 1);
-    answerCorrectly(2);
-    EXPECT_THROW(game.run.ExitRun(), EndOfProgram);
-    EXPECT_NE(platform.boxes.back().text.find("Non ho potuto salvare il tuo record"), std::string::npos);
-    EXPECT_EQ(platform.files.count(Score), 0u);
-}
+// Failures of the record files. At the start: one warning, whatever went
+// wrong, naming the folder and the reason; the game plays on and keeps no
+// record. At the end: one box, the record message or why not.
+const std::string Playable = "Si può giocare lo stesso, ma questa volta il record non verrà salvato.\n\n"
+                             "Cartella del record: /home/bimbo/.local/share/quintavo\nMotivo: ";
+const std::string Special = "al suo posto c'è un file speciale, non un normale file di testo";
 
-TEST_F(RunTest, AFailedRewriteKeepsTheOldFilesAndSaysSo) {
+TEST_F(RunTest, EachStartUpFailureShowsExactlyOneBox) {
     const struct {
         const char* what;
         std::function<void(FakePlatform&)> breakIt;
+        std::string reason;
     } table[] = {
-        {"read-only score file", [](FakePlatform& p) { p.files[Score].readOnly = true; }},
-        {"read-only name file", [](FakePlatform& p) { p.files[Name].readOnly = true; }},
-        {"full disk", [](FakePlatform& p) { p.diskFull = true; }},
+        {"a file where the folder should be",
+         [](FakePlatform& p) { p.files["/home/bimbo/.local/share/quintavo"] = {}; }, "al suo posto c'è un file"},
+        {"a folder where nothing can be created",
+         [](FakePlatform& p) { p.unwritableDirs.insert("/home/bimbo/.local/share/quintavo"); },
+         "i file note.txt e nnote.txt: permesso negato"},
+        {"another copy holding the lock", [](FakePlatform& p) { p.lockBusy = true; },
+         "un'altra copia del gioco sta salvando il record proprio ora"},
+        {"note.txt a folder", [](FakePlatform& p) { p.files[Score] = {"", true}; },
+         "il file note.txt: al suo posto c'è una cartella"},
+        {"note.txt a pipe", [](FakePlatform& p) { p.files[Score] = {"", false, true}; }, "il file note.txt: " + Special},
+        {"nnote.txt a pipe", [](FakePlatform& p) { p.files[Name] = {"", false, true}; }, "il file nnote.txt: " + Special},
+        {"both pipes",
+         [](FakePlatform& p) {
+             p.files[Score] = {"", false, true};
+             p.files[Name] = {"", false, true};
+         },
+         "i file note.txt e nnote.txt: " + Special},
+        {"note.txt a link and nnote.txt a folder",
+         [](FakePlatform& p) {
+             p.files[Score] = {"1\r\n", false, false, true};
+             p.files[Name] = {"", true};
+         },
+         "il file note.txt: al suo posto c'è un collegamento a un altro file; il file nnote.txt: al suo posto c'è una "
+         "cartella"},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.what);
         FakePlatform fresh;
         platform = fresh;
         game.state = GameState{};
-        storeRecord("4\r\n", "Luca\r\n");
         row.breakIt(platform);
         start();
-        EXPECT_EQ(platform.boxes.size(), 2u) << "a file that cannot be written is no trouble at the start";
-        answerCorrectly(5);
+        ASSERT_EQ(platform.boxes.size(), 3u) << "the name, the greeting and one warning";
+        EXPECT_EQ(platform.boxes[2], (Box{Box::Warning, Playable + row.reason + ".", {}}));
+        EXPECT_FALSE(platform.locked());
+        EXPECT_EQ(platform.unlockedUses, 0);
+        EXPECT_EQ(platform.caption(Label::lblpunti), "");
+        EXPECT_EQ(platform.caption(Label::lblconto), "00:15:00");
+        EXPECT_EQ(platform.tiles, 1);
+        const auto filesBefore = platform.files;
+        answerCorrectly(2);
+        const std::size_t before = platform.boxes.size();
         EXPECT_THROW(game.run.ExitRun(), EndOfProgram);
-        const auto texts = textsFrom(platform.boxes.size() - 2);
-        EXPECT_NE(texts[0].find("Non riesco a scrivere il file del record"), std::string::npos) << texts[0];
-        EXPECT_EQ(texts[1], "Non ho potuto salvare il tuo record.");
-        // Neither file changed, so the pair still belongs together.
-        EXPECT_EQ(platform.fileBytes(Score), "4\r\n");
-        EXPECT_EQ(platform.fileBytes(Name), "Luca\r\n");
+        ASSERT_EQ(platform.boxes.size() - before, 2u) << "the farewell and one box";
+        EXPECT_EQ(platform.boxes.back().kind, Box::Warning);
+        EXPECT_EQ(platform.boxes.back().text.rfind("Non ho potuto salvare il tuo record", 0), 0u) << platform.boxes.back().text;
+        for (const auto& [path, file] : filesBefore) EXPECT_EQ(platform.files.at(path).bytes, file.bytes) << path;
+        EXPECT_EQ(platform.files.size(), filesBefore.size());
+    }
+}
+
+TEST_F(RunTest, AFailedSaveAtTheEndSaysSoOnceAndKeepsTheOldFiles) {
+    const struct {
+        const char* what;
+        std::function<void(FakePlatform&)> breakIt;
+        const char* reason;
+    } table[] = {
+        {"full disk", [](FakePlatform& p) { p.diskFull = true; }, "il disco è pieno"},
+        {"folder no longer writable", [](FakePlatform& p) { p.unwritableDirs.insert(Dir.substr(0, Dir.size() - 1)); },
+         "permesso negato"},
+        {"another copy holding the lock", [](FakePlatform& p) { p.lockBusy = true; },
+         "un'altra copia del gioco sta salvando il record proprio ora"},
+        {"note.txt became a pipe", [](FakePlatform& p) { p.files[Score].special = true; },
+         "il file note.txt: al suo posto c'è un file speciale, non un normale file di testo"},
+    };
+    for (const bool timeUp : {false, true}) {
+        for (const auto& row : table) {
+            SCOPED_TRACE(std::string(row.what) + (timeUp ? " at time-up" : " at Esci"));
+            FakePlatform fresh;
+            platform = fresh;
+            game.state = GameState{};
+            storeRecord("4\r\n", "Luca\r\n");
+            start();
+            EXPECT_EQ(platform.boxes.size(), 2u) << "nothing is wrong at the start";
+            answerCorrectly(5);
+            row.breakIt(platform);
+            const std::size_t before = platform.boxes.size();
+            EXPECT_THROW(timeUp ? game.run.TimeUp() : game.run.ExitRun(), EndOfProgram);
+            ASSERT_EQ(platform.boxes.size() - before, 2u) << "the farewell and one box";
+            EXPECT_EQ(platform.boxes.back(),
+                      (Box{Box::Warning,
+                           "Non ho potuto salvare il tuo record.\n\nCartella del record: "
+                           "/home/bimbo/.local/share/quintavo\nMotivo: " + std::string(row.reason) + ".",
+                           {}}));
+            EXPECT_EQ(platform.boxes.back().text.find("continuare"), std::string::npos);
+            EXPECT_EQ(platform.fileBytes(Score), "4\r\n");
+            EXPECT_EQ(platform.fileBytes(Name), "Luca\r\n");
+            EXPECT_FALSE(platform.locked());
+            EXPECT_EQ(platform.unlockedUses, 0);
+        }
+    }
+}
+
+TEST_F(RunTest, ARecordSavedMeanwhileByAnotherCopyIsNotOverwritten) {
+    const struct {
+        const char* onDiskNow;
+        int score;
+        bool written;
+    } table[] = {{"9\r\n", 5, false}, {"5\r\n", 5, false}, {"4\r\n", 5, true}, {"2\r\n", 5, true}};
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.onDiskNow);
+        FakePlatform fresh;
+        platform = fresh;
+        game.state = GameState{};
+        storeRecord("2\r\n", "Luca\r\n");
+        start("Sara");
+        answerCorrectly(row.score);
+        storeRecord(row.onDiskNow, "Bruno\r\n");  // another copy ended first
+        EXPECT_THROW(game.run.ExitRun(), EndOfProgram);
+        EXPECT_EQ(platform.fileBytes(Score), row.written ? "5\r\n" : row.onDiskNow);
+        EXPECT_EQ(platform.fileBytes(Name), row.written ? "Sara\r\n" : "Bruno\r\n");
+        const std::string told = row.written ? std::string(RecordMessage)
+                                             : "Hai battuto il record di inizio partita, ma nel frattempo un altro "
+                                               "giocatore ha fatto " + std::string(row.onDiskNow, 1) + ": il record resta suo.";
+        EXPECT_EQ(platform.boxes.back(), (Box{Box::Message, told, {}}));
     }
 }
 
@@ -232,14 +317,46 @@ TEST_F(RunTest, AnUnreadableRecordIsNeverOverwritten) {
     platform.files[Name].bytes = "Luca\r\n";
     start();
     ASSERT_EQ(platform.boxes.size(), 3u);
-    EXPECT_NE(platform.boxes[2].text.find("leggere il file del record \"" + Score + "\": al suo posto c'è una cartella"),
-              std::string::npos)
-        << platform.boxes[2].text;
+    EXPECT_EQ(platform.boxes[2], (Box{Box::Warning, Playable + "il file note.txt: al suo posto c'è una cartella.", {}}));
     EXPECT_EQ(platform.caption(Label::lblnome), "Luca");
     answerCorrectly(3);
+    const std::size_t before = platform.boxes.size();
     EXPECT_THROW(game.run.ExitRun(), EndOfProgram);
+    EXPECT_EQ(platform.boxes.size() - before, 2u);
+    EXPECT_EQ(platform.boxes.back().kind, Box::Warning);
     EXPECT_NE(platform.boxes.back().text.find("Non ho potuto salvare il tuo record"), std::string::npos);
     EXPECT_EQ(platform.fileBytes(Name), "Luca\r\n");
+}
+
+// A name pasted with line breaks or other control characters stays one
+// line: in the greeting, the label, the farewell and the record file.
+TEST_F(RunTest, ANameIsKeptAsOneLine) {
+    const struct {
+        std::string typed, kept;
+    } table[] = {
+        {"Anna\nRossi", "Anna Rossi"},
+        {"Anna\r\nRossi", "Anna Rossi"},
+        {"Anna\r\rRossi\n", "Anna  Rossi "},
+        {"\tAnna\x7f\x1b", " Anna  "},
+        {std::string("A\0B", 3), "A B"},
+        {"Anna\xc2\x85Rossi\xe2\x80\xa8Zoë\xe2\x80\xa9", "Anna Rossi Zoë "},
+        {"  Zoë  小明 ", "  Zoë  小明 "},
+        {"Café\xc2\xa0Noël", "Café\xc2\xa0Noël"},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.kept);
+        EXPECT_EQ(OneLineName(row.typed), row.kept);
+        FakePlatform fresh;
+        platform = fresh;
+        game.state = GameState{};
+        start(row.typed);
+        EXPECT_EQ(platform.boxes[1].text, " " + row.kept + " vediamo se sei un vero campione  ");
+        EXPECT_EQ(platform.caption(Label::lblnome1), row.kept);
+        answerCorrectly(1);
+        EXPECT_THROW(game.run.ExitRun(), EndOfProgram);
+        EXPECT_EQ(platform.boxes[platform.boxes.size() - 2].text, "Ciao " + row.kept + ", alla prossima sfida!");
+        EXPECT_EQ(platform.fileBytes(Name), row.kept + "\r\n");
+    }
 }
 
 }  // namespace

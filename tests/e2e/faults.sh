@@ -32,13 +32,21 @@ case_run() {
 
 fresh_records() { rm -rf "$records"; mkdir -p "$records"; }
 
+# Checksums of every file outside the records folder; unchanged checks
+# that each of them still holds the same bytes.
+snapshot() {
+    find "$work" \( -path "$records" -o -path "$work/run" -o -name stderr -o -name boxes -o -name display -o -name outside.sums \) -prune \
+        -o -type f -print0 | xargs -0 -r md5sum >"$work/outside.sums"
+}
+unchanged() { [ -s "$work/outside.sums" ] || return 0; md5sum --quiet -c "$work/outside.sums" >/dev/null 2>&1 || fail "a file outside the records folder changed"; }
+
 # 1. The records directory cannot be made: a file stands where it should be.
 saved=$XDG_DATA_HOME
 export XDG_DATA_HOME="$work/blocker"
 printf 'keep me\n' >"$XDG_DATA_HOME"
 case_run "records directory cannot be created"
 [ "$(cat "$XDG_DATA_HOME")" = "keep me" ] || fail "the file in the way changed"
-[ "$(cat "$work/boxes")" -ge 4 ] || fail "the failures were not reported"
+[ "$(cat "$work/boxes")" -eq 2 ] || fail "$(($(cat "$work/boxes") - 1)) boxes after the greeting, not one"
 export XDG_DATA_HOME=$saved
 
 # 2. "note.txt" is a directory.
@@ -62,6 +70,61 @@ printf 'Luca\r\n' >"$records/nnote.txt"
 sum=$(md5sum <"$records/note.txt")
 case_run "a 10 MB note.txt"
 [ "$(md5sum <"$records/note.txt")" = "$sum" ] || fail "the big record changed"
+
+# 4a. A pipe as "note.txt": never waited on, reported once, left as it is.
+fresh_records
+mkfifo "$records/note.txt"
+printf 'Luca\r\n' >"$records/nnote.txt"
+snapshot
+case_run "a pipe as note.txt"
+[ "$(cat "$work/boxes")" -eq 2 ] || fail "not one box after the greeting"
+[ -p "$records/note.txt" ] && [ "$(cat "$records/nnote.txt")" = $'Luca\r' ] || fail "the record files changed"
+unchanged
+
+# 4b. A pipe as "nnote.txt".
+fresh_records
+printf '3\r\n' >"$records/note.txt"
+mkfifo "$records/nnote.txt"
+snapshot
+case_run "a pipe as nnote.txt"
+[ "$(cat "$work/boxes")" -eq 2 ] || fail "not one box after the greeting"
+[ -p "$records/nnote.txt" ] && [ "$(cat "$records/note.txt")" = $'3\r' ] || fail "the record files changed"
+unchanged
+
+# 4c. "note.txt" a link to a file outside, which a score of 1 would beat:
+# neither shown nor written through.
+fresh_records
+printf '0\r\nroot:x:0:0\r\n' >"$work/outside.txt"
+ln -s "$work/outside.txt" "$records/note.txt"
+printf 'Luca\r\n' >"$records/nnote.txt"
+snapshot
+case_run "a link to a file outside as note.txt"
+[ "$(cat "$work/boxes")" -eq 2 ] || fail "not one box after the greeting"
+[ -L "$records/note.txt" ] || fail "the link was replaced"
+unchanged
+
+# 4d. A name pasted with a line break is kept as one line.
+fresh_records
+printf 'Anna\nRossi' >"$work/pasted"
+xclip -quiet -selection clipboard -i "$work/pasted" >/dev/null 2>&1 &
+clip=$!
+extra_cleanup() { kill "$clip" 2>/dev/null || true; }
+snapshot
+echo "case: a pasted name with a line break"
+start
+prompt=$(wait_for "$BOX")
+xdotool windowfocus --sync "$prompt" 2>/dev/null || true
+xdotool key ctrl+v
+xdotool key Return
+main=$(past_boxes) || exit 1
+answer "$main"
+menu "$main" "$MENU_ESCI"
+confirm "$(wait_for "$FAREWELL")"
+confirm "$(wait_for "$BOX")"  # the record message
+ended
+record_is $'1\r\n' $'Anna Rossi\r\n'
+unchanged
+kill "$clip" 2>/dev/null || true
 
 # 5. No suoni folder beside the program.
 fresh_records

@@ -1,12 +1,15 @@
 // Any bytes in the two record files: the start of a run reads them without
 // crashing, shows one line of each, and the end reads the score by the rule.
 // The input is the content of note.txt, then a 0xFF byte, then nnote.txt.
+// The same bytes as a save's journal: taken only when whole, and then exactly
+// what the journal writer would have written.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "FakePlatform.h"
 #include "game/Game.h"
+#include "platform/RecordFiles.h"
 
 using namespace quintavo;
 
@@ -17,6 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string name = split == std::string::npos ? std::string() : input.substr(split + 1);
 
     (void)RecordScoreValue(input);
+    std::vector<RecordFileBytes> journal;
+    if (RecordFiles::parseJournal(input, journal) && RecordFiles::journalBytes(journal) != input) std::abort();
 
     test::FakePlatform platform;
     platform.files["/home/bimbo/.local/share/quintavo/note.txt"].bytes = score;
