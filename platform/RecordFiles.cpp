@@ -19,6 +19,7 @@ namespace {
 // Internal causes that have no errno of their own.
 constexpr int NotARegularFile = -1;  // a pipe, socket or device in a record file's place
 constexpr int LockBusy = -2;         // another copy of the game kept the lock
+constexpr int WriteProtected = -3;   // a record file whose write permissions were taken away
 
 constexpr std::string_view JournalHeader = "quintavo record journal 1\n";
 constexpr std::size_t JournalLimit = 16 * 1024 * 1024;
@@ -38,6 +39,14 @@ int kindOf(int folder, const std::string& name) {
     if (S_ISDIR(st.st_mode)) return EISDIR;
     if (S_ISLNK(st.st_mode)) return ELOOP;
     return NotARegularFile;
+}
+
+// A record file that someone made read-only keeps its record: the rename
+// that replaces it would otherwise ignore the protection.
+int protectionOf(int folder, const std::string& name) {
+    struct stat st {};
+    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT ? 0 : errno;
+    return S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0 ? WriteProtected : 0;
 }
 
 // Opens a regular file inside the folder, never blocking and never through
@@ -102,6 +111,7 @@ std::string recordReason(int error) {
         case ELOOP: return "al suo posto c'è un collegamento a un altro file";
         case NotARegularFile: return "al suo posto c'è un file speciale, non un normale file di testo";
         case LockBusy: return "un'altra copia del gioco sta salvando il record proprio ora";
+        case WriteProtected: return "il file è protetto da scrittura";
         case ENOENT: return "il file non esiste";
         case ENOSPC:
         case EDQUOT: return "il disco è pieno";
@@ -208,8 +218,10 @@ FileStatus RecordFiles::read(std::string_view name, std::int64_t limit, std::str
 
 FileStatus RecordFiles::replace(const std::vector<RecordFileBytes>& files) {
     if (folder_ < 0) return FileStatus::failure(recordReason(EINVAL));
-    for (const RecordFileBytes& f : files)
+    for (const RecordFileBytes& f : files) {
         if (!plainName(f.name)) return FileStatus::failure(recordReason(EINVAL));
+        if (const int why = protectionOf(folder_, f.name); why != 0) return FileStatus::failure(recordReason(why));
+    }
     // First the journal, whole and synced under its own name: from then on a
     // killed save is completed by the next copy that takes the lock.
     const std::string journal(JournalName);

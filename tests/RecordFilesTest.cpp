@@ -125,6 +125,8 @@ TEST(RecordFilesTest, AFailedSaveKeepsTheOldRecordAndSaysSo) {
         {"disk full", "il disco è pieno", true, [](RealRun&, const SmallDisk& disk) { disk.fill(); }},
         {"read-only disk", "il disco è protetto da scrittura", true,
          [](RealRun&, const SmallDisk& disk) { disk.makeReadOnly(); }},
+        {"name file made read-only", "il file è protetto da scrittura", false,
+         [](RealRun& run, const SmallDisk&) { ::chmod((run.platform.recordsDir + "/nnote.txt").c_str(), 0444); }},
         {"I/O error syncing the new name", "errore del disco", false,
          [](RealRun& run, const SmallDisk&) {
              run.platform.files.faultPoint = [](std::string_view at) { return at == "fsync nnote.txt.new" ? EIO : 0; };
