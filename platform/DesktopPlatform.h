@@ -1,6 +1,8 @@
 #pragma once
 // The platform as the desktop gives it: Qt's boxes, timer and files, SDL2's
 // sound, and the elements of the main window.
+#include <functional>
+
 #include "SdlSoundPlayer.h"
 #include "WithTextFiles.h"
 #include "game/Platform.h"
@@ -10,7 +12,14 @@ class Form1;
 
 class DesktopPlatform : public WithTextFiles<quintavo::Platform> {
 public:
-    explicit DesktopPlatform(Form1& form) : form_(form) {}
+    // The window already built.
+    explicit DesktopPlatform(Form1& form) : form_(&form) {}
+    // The window built by makeForm at the first touch of one of its elements,
+    // so that the name prompt, which comes before, opens without waiting for it.
+    explicit DesktopPlatform(std::function<Form1&()> makeForm) : makeForm_(std::move(makeForm)) {}
+
+    // The window, built now if it is not yet.
+    Form1& form();
 
     void messageBox(const std::string& prompt) override;
     void messageBox(const std::string& prompt, const std::string& title) override;
@@ -45,7 +54,9 @@ protected:
     [[noreturn]] void endProgram() override { endNow(); }
 
 private:
-    Form1& form_;
+    std::function<Form1&()> makeForm_;
+    Form1* form_ = nullptr;
+    bool timer1Enabled_ = true;  // Timer1's state while the window is not yet built
     SdlSoundPlayer sound_;
     quintavo::RandomGenerator generator_;
 };
