@@ -71,30 +71,31 @@ for round in $(seq "$rounds"); do
         wait "$pid" 2>/dev/null || true
     done
     paste -d' ' "$work/bare" "$work/prompt" "$work/game" | tail -n 1 |
-        awk '{printf "%.4f %.4f %.4f\n", $7 / $4, $7 / $1, $8 / $2}' >>"$work/ratios"
+        awk '{printf "%.4f %.4f %.4f %.4f\n", $7 / $4, $7 / $1, $8 / $2, $8 / $5}' >>"$work/ratios"
 done
 
-column() { cut -d' ' -f"$1" "$2"; }
+field() { cut -d' ' -f"$1" "$2"; }
 mib() { awk '{print $1 / 1024}'; }
 ratio() {  # median min max of the per-round ratios in column $1
-    column "$1" "$work/ratios" | sort -n |
+    field "$1" "$work/ratios" | sort -n |
         awk '{a[NR]=$1} END {printf "%.3f (min %.3f, max %.3f)", a[int((NR+1)/2)], a[1], a[NR]}'
 }
 
 echo "launch to the first window's MapNotify, ms, median (min, max) of $rounds rounds:"
-echo "  bare Qt window: $(column 1 "$work/bare" | stats)"
-echo "  bare Qt prompt: $(column 1 "$work/prompt" | stats)"
-echo "  Quintavo:       $(column 1 "$work/game" | stats)"
+echo "  bare Qt window: $(field 1 "$work/bare" | stats)"
+echo "  bare Qt prompt: $(field 1 "$work/prompt" | stats)"
+echo "  Quintavo:       $(field 1 "$work/game" | stats)"
 echo "  prompt ratio, Quintavo / bare prompt (target 1.15): $(ratio 1)"
 echo "  ratio to the bare window:                          $(ratio 2)"
 echo "resident memory with the main window up, MiB:"
-echo "  bare Qt window: $(column 2 "$work/bare" | mib | stats)"
-echo "  bare Qt prompt: $(column 2 "$work/prompt" | mib | stats)"
-echo "  Quintavo:       $(column 2 "$work/game" | mib | stats)"
+echo "  bare Qt window: $(field 2 "$work/bare" | mib | stats)"
+echo "  bare Qt prompt: $(field 2 "$work/prompt" | mib | stats)"
+echo "  Quintavo:       $(field 2 "$work/game" | mib | stats)"
 echo "  RSS ratio, Quintavo / bare window (target 1.25):   $(ratio 3)"
+echo "  ratio to the bare prompt, which draws text too:    $(ratio 4)"
 echo "of which the process's own (anonymous) memory, MiB:"
-echo "  bare Qt window: $(column 3 "$work/bare" | mib | stats)"
-echo "  Quintavo:       $(column 3 "$work/game" | mib | stats)"
+echo "  bare Qt window: $(field 3 "$work/bare" | mib | stats)"
+echo "  Quintavo:       $(field 3 "$work/game" | mib | stats)"
 echo "raw, per round (ms rss_kB anon_kB; bare | prompt | Quintavo):"
 paste -d'|' "$work/bare" "$work/prompt" "$work/game" | sed 's/|/ | /g; s/^/  /'
 
