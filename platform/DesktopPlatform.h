@@ -3,7 +3,7 @@
 // sound, and the elements of the main window.
 #include <functional>
 
-#include "SdlSoundPlayer.h"
+#include "LazySoundPlayer.h"
 #include "WithTextFiles.h"
 #include "game/Platform.h"
 #include "game/RandomGenerator.h"
@@ -57,6 +57,6 @@ private:
     std::function<Form1&()> makeForm_;
     Form1* form_ = nullptr;
     bool timer1Enabled_ = true;  // Timer1's state while the window is not yet built
-    SdlSoundPlayer sound_;
+    LazySoundPlayer sound_;
     quintavo::RandomGenerator generator_;
 };
