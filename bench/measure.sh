@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Start-up time, resident memory and idle CPU of the game beside a bare Qt
 # window (and a bare Qt name prompt), each under the same private Xvfb and
-# PulseAudio null sink, alternated; prints medians, min, max and the ratios;
-# then the delay from a click on a key to its sound at the null sink. Run by
-# hand (sound_onset needs libpulse-dev and libxtst-dev at build time):
+# PulseAudio null sink, alternated; prints medians, min, max, the ratios of
+# each round (the game's first window, its name prompt, against the bare
+# prompt; its memory with the main window up against the bare window) and the
+# raw figures; then the delay from a click on a key to its sound at the null
+# sink. Run by hand (sound_onset needs libpulse-dev and libxtst-dev at build time):
 #
 #   bench/measure.sh BUILD-DIR [ROUNDS]
 set -euo pipefail
@@ -57,9 +59,10 @@ launch() {
 stats() {  # median min max of the numbers on stdin
     sort -n | awk '{a[NR]=$1} END {printf "%.1f (min %.1f, max %.1f)", a[int((NR+1)/2)], a[1], a[NR]}'
 }
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
-: >"$work/bare" && : >"$work/prompt" && : >"$work/game"
+# Rounds alternate the three programs, so that a slower stretch of the
+# machine weighs on all of them alike; each round gives its own ratios.
+: >"$work/bare" && : >"$work/prompt" && : >"$work/game" && : >"$work/ratios"
 for round in $(seq "$rounds"); do
     for kind in bare prompt game; do
         read -r ms rss anon pid <<<"$(launch "$kind")"
@@ -67,22 +70,34 @@ for round in $(seq "$rounds"); do
         kill "$pid"
         wait "$pid" 2>/dev/null || true
     done
+    paste -d' ' "$work/bare" "$work/prompt" "$work/game" | tail -n 1 |
+        awk '{printf "%.4f %.4f %.4f %.4f\n", $7 / $4, $7 / $1, $8 / $2, $8 / $5}' >>"$work/ratios"
 done
 
-echo "launch to the first window, ms (median of $rounds):"
-echo "  bare Qt window: $(cut -d' ' -f1 "$work/bare" | stats)"
-echo "  bare Qt prompt: $(cut -d' ' -f1 "$work/prompt" | stats)"
-echo "  Quintavo:       $(cut -d' ' -f1 "$work/game" | stats)"
-echo "  ratio to the bare window: $(echo "$(cut -d' ' -f1 "$work/game" | median) / $(cut -d' ' -f1 "$work/bare" | median)" | bc -l | cut -c1-5)"
-echo "  ratio to the bare prompt: $(echo "$(cut -d' ' -f1 "$work/game" | median) / $(cut -d' ' -f1 "$work/prompt" | median)" | bc -l | cut -c1-5)"
+field() { cut -d' ' -f"$1" "$2"; }
+mib() { awk '{print $1 / 1024}'; }
+ratio() {  # median min max of the per-round ratios in column $1
+    field "$1" "$work/ratios" | sort -n |
+        awk '{a[NR]=$1} END {printf "%.3f (min %.3f, max %.3f)", a[int((NR+1)/2)], a[1], a[NR]}'
+}
+
+echo "launch to the first window's MapNotify, ms, median (min, max) of $rounds rounds:"
+echo "  bare Qt window: $(field 1 "$work/bare" | stats)"
+echo "  bare Qt prompt: $(field 1 "$work/prompt" | stats)"
+echo "  Quintavo:       $(field 1 "$work/game" | stats)"
+echo "  prompt ratio, Quintavo / bare prompt (target 1.15): $(ratio 1)"
+echo "  ratio to the bare window:                          $(ratio 2)"
 echo "resident memory with the main window up, MiB:"
-echo "  bare Qt window: $(cut -d' ' -f2 "$work/bare" | awk '{print $1/1024}' | stats)"
-echo "  bare Qt prompt: $(cut -d' ' -f2 "$work/prompt" | awk '{print $1/1024}' | stats)"
-echo "  Quintavo:       $(cut -d' ' -f2 "$work/game" | awk '{print $1/1024}' | stats)"
-echo "  ratio: $(echo "$(cut -d' ' -f2 "$work/game" | median) / $(cut -d' ' -f2 "$work/bare" | median)" | bc -l | cut -c1-5)"
+echo "  bare Qt window: $(field 2 "$work/bare" | mib | stats)"
+echo "  bare Qt prompt: $(field 2 "$work/prompt" | mib | stats)"
+echo "  Quintavo:       $(field 2 "$work/game" | mib | stats)"
+echo "  RSS ratio, Quintavo / bare window (target 1.25):   $(ratio 3)"
+echo "  ratio to the bare prompt, which draws text too:    $(ratio 4)"
 echo "of which the process's own (anonymous) memory, MiB:"
-echo "  bare Qt window: $(cut -d' ' -f3 "$work/bare" | awk '{print $1/1024}' | stats)"
-echo "  Quintavo:       $(cut -d' ' -f3 "$work/game" | awk '{print $1/1024}' | stats)"
+echo "  bare Qt window: $(field 3 "$work/bare" | mib | stats)"
+echo "  Quintavo:       $(field 3 "$work/game" | mib | stats)"
+echo "raw, per round (ms rss_kB anon_kB; bare | prompt | Quintavo):"
+paste -d'|' "$work/bare" "$work/prompt" "$work/game" | sed 's/|/ | /g; s/^/  /'
 
 # Idle: 20 s in the main window with the sound server running, after one sound.
 read -r _ _ _ pid <<<"$(launch game)"

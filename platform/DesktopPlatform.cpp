@@ -29,20 +29,30 @@ void showMessage(QWidget* parent, const QString& text, const QString& title, QMe
 
 }  // namespace
 
+Form1& DesktopPlatform::form() {
+    if (!form_) {
+        form_ = &makeForm_();
+        if (!timer1Enabled_) form_->timer1()->stop();  // built with Timer1 on
+    }
+    return *form_;
+}
+
+// Until the window is built the boxes have none for parent: they open
+// centred on the screen, modal all the same.
 void DesktopPlatform::messageBox(const std::string& prompt) {
-    showMessage(&form_, qs(prompt), QApplication::applicationDisplayName());
+    showMessage(form_, qs(prompt), QApplication::applicationDisplayName());
 }
 
 void DesktopPlatform::messageBox(const std::string& prompt, const std::string& title) {
-    showMessage(&form_, qs(prompt), qs(title));
+    showMessage(form_, qs(prompt), qs(title));
 }
 
 void DesktopPlatform::warningBox(const std::string& prompt) {
-    showMessage(&form_, qs(prompt), QApplication::applicationDisplayName(), QMessageBox::Warning);
+    showMessage(form_, qs(prompt), QApplication::applicationDisplayName(), QMessageBox::Warning);
 }
 
 std::string DesktopPlatform::inputBox(const std::string& prompt) {
-    QInputDialog dialog(&form_);
+    QInputDialog dialog(form_);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setWindowTitle(QApplication::applicationDisplayName());
     dialog.setLabelText(qs(prompt));
@@ -73,27 +83,31 @@ std::string DesktopPlatform::dateText() {
 }
 
 void DesktopPlatform::setTimer1Enabled(bool on) {
-    if (on && !form_.timer1()->isActive()) form_.timer1()->start();
-    if (!on) form_.timer1()->stop();
+    if (!form_) {
+        timer1Enabled_ = on;  // a window built later takes this state
+        return;
+    }
+    if (on && !form_->timer1()->isActive()) form_->timer1()->start();
+    if (!on) form_->timer1()->stop();
 }
 
-void DesktopPlatform::setCommand1Enabled(bool on) { form_.command1()->setEnabled(on); }
-bool DesktopPlatform::command1Enabled() { return form_.command1()->isEnabled(); }
-void DesktopPlatform::setCommand1BackColor(quintavo::Rgb c) { form_.command1()->setFace(QColor(c.r, c.g, c.b)); }
-void DesktopPlatform::setKeyEnabled(std::int16_t key, bool on) { form_.whiteKey(key)->setEnabled(on); }
-bool DesktopPlatform::keyEnabled(std::int16_t key) { return form_.whiteKey(key)->isEnabled(); }
-void DesktopPlatform::setNoteHeadVisible(std::int16_t note, bool on) { form_.noteHead(note)->setVisible(on); }
-bool DesktopPlatform::noteHeadVisible(std::int16_t note) { return form_.noteHead(note)->isVisibleTo(form_.noteHead(note)->parentWidget()); }
-void DesktopPlatform::setLine6Visible(bool on) { form_.line6()->setVisible(on); }
-bool DesktopPlatform::line6Visible() { return form_.line6()->isVisibleTo(form_.line6()->parentWidget()); }
+void DesktopPlatform::setCommand1Enabled(bool on) { form().command1()->setEnabled(on); }
+bool DesktopPlatform::command1Enabled() { return form().command1()->isEnabled(); }
+void DesktopPlatform::setCommand1BackColor(quintavo::Rgb c) { form().command1()->setFace(QColor(c.r, c.g, c.b)); }
+void DesktopPlatform::setKeyEnabled(std::int16_t key, bool on) { form().whiteKey(key)->setEnabled(on); }
+bool DesktopPlatform::keyEnabled(std::int16_t key) { return form().whiteKey(key)->isEnabled(); }
+void DesktopPlatform::setNoteHeadVisible(std::int16_t note, bool on) { form().noteHead(note)->setVisible(on); }
+bool DesktopPlatform::noteHeadVisible(std::int16_t note) { return form().noteHead(note)->isVisibleTo(form().noteHead(note)->parentWidget()); }
+void DesktopPlatform::setLine6Visible(bool on) { form().line6()->setVisible(on); }
+bool DesktopPlatform::line6Visible() { return form().line6()->isVisibleTo(form().line6()->parentWidget()); }
 
 void DesktopPlatform::setCaption(quintavo::Label label, const std::string& text) {
-    form_.label(label)->setCaption(qs(text));
+    form().label(label)->setCaption(qs(text));
 }
 
-std::string DesktopPlatform::caption(quintavo::Label label) { return form_.label(label)->text().toStdString(); }
+std::string DesktopPlatform::caption(quintavo::Label label) { return form().label(label)->text().toStdString(); }
 
-void DesktopPlatform::tileBackground() { form_.tileBackground(); }
+void DesktopPlatform::tileBackground() { form().tileBackground(); }
 
 void DesktopPlatform::endNow(int status) {
     std::fflush(nullptr);

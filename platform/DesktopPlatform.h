@@ -1,7 +1,9 @@
 #pragma once
 // The platform as the desktop gives it: Qt's boxes and timer, POSIX record
 // files, SDL2's sound, and the elements of the main window.
-#include "SdlSoundPlayer.h"
+#include <functional>
+
+#include "LazySoundPlayer.h"
 #include "WithRecordFiles.h"
 #include "game/Platform.h"
 #include "game/RandomGenerator.h"
@@ -10,7 +12,14 @@ class Form1;
 
 class DesktopPlatform : public WithRecordFiles<quintavo::Platform> {
 public:
-    explicit DesktopPlatform(Form1& form) : form_(form) {}
+    // The window already built.
+    explicit DesktopPlatform(Form1& form) : form_(&form) {}
+    // The window built by makeForm at the first touch of one of its elements,
+    // so that the name prompt, which comes before, opens without waiting for it.
+    explicit DesktopPlatform(std::function<Form1&()> makeForm) : makeForm_(std::move(makeForm)) {}
+
+    // The window, built now if it is not yet.
+    Form1& form();
 
     void messageBox(const std::string& prompt) override;
     void messageBox(const std::string& prompt, const std::string& title) override;
@@ -50,7 +59,9 @@ protected:
     [[noreturn]] void endProgram() override { endNow(); }
 
 private:
-    Form1& form_;
-    SdlSoundPlayer sound_;
+    std::function<Form1&()> makeForm_;
+    Form1* form_ = nullptr;
+    bool timer1Enabled_ = true;  // Timer1's state while the window is not yet built
+    LazySoundPlayer sound_;
     quintavo::RandomGenerator generator_;
 };

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QTest>
 #include <cstring>
 #include <ostream>
@@ -309,4 +311,50 @@ TEST(Pictures, EveryPictureHasItsSizeAndIsSharpAtTwice) {
     EXPECT_EQ(pictures::pixmap(Picture::NotesCursor).toImage().pixelColor(0, 0).alpha(), 0);
 }
 
+// How far apart two images of one size are: the difference of their
+// channels, alpha included, on a scale of 0 to 255, averaged over the pixels.
+double meanDifference(const QImage& a, const QImage& b) {
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) +
+                   std::abs(qAlpha(p) - qAlpha(q));
+        }
+    return sum / (4.0 * x.width() * x.height());
+}
+
+// The pictures built into the program look as their drawings rendered at the
+// screen's own density would: at in-between densities too, no blur.
+TEST(Pictures, AtEveryDensityThePictureIsItsDrawingRenderedAtThatSize) {
+    using pictures::Picture;
+    const std::pair<Picture, const char*> table[] = {
+        {Picture::WindowIcon, "WindowIcon"}, {Picture::NotesCursor, "NotesCursor"},
+        {Picture::EarIcon, "EarIcon"},       {Picture::ClefTile, "ClefTile"},
+        {Picture::ClefButton, "ClefButton"}, {Picture::ClefButtonDisabled, "ClefButtonDisabled"},
+    };
+    for (auto [picture, name] : table) {
+        QSvgRenderer drawing(QStringLiteral(QUINTAVO_PICTURES_DIR "/%1.svg").arg(QLatin1String(name)));
+        ASSERT_TRUE(drawing.isValid()) << name;
+        for (qreal ratio : {1.0, 1.25, 1.5, 1.75, 2.0, 3.0}) {
+            SCOPED_TRACE(std::string(name) + " at " + std::to_string(ratio));
+            const QImage shown = pictures::pixmap(picture, ratio).toImage();
+            ASSERT_EQ(shown.size(), pictures::size(picture) * ratio);
+            EXPECT_EQ(shown.devicePixelRatio(), ratio);
+            QImage rendered(shown.size(), QImage::Format_ARGB32_Premultiplied);
+            rendered.fill(Qt::transparent);
+            QPainter painter(&rendered);
+            drawing.render(&painter);
+            painter.end();
+            const double sharp = meanDifference(shown, rendered);
+            // For scale: the same picture blurred by drawing it at its own size and enlarging it.
+            const QImage blurred = pictures::pixmap(picture, 1).toImage().scaled(shown.size(), Qt::IgnoreAspectRatio,
+                                                                                 Qt::SmoothTransformation);
+            EXPECT_LE(sharp, meanDifference(blurred, rendered) / 3);
+        }
+    }
+}
+
 }  // namespace
+

@@ -1,8 +1,8 @@
 #include "Pictures.h"
 
-#include <QIcon>
-#include <QPainter>
-#include <QSvgRenderer>
+#include <QImage>
+#include <algorithm>
+#include <cmath>
 
 // The pictures live in a static library, whose resources must be registered by hand.
 static void registerPictures() {
@@ -17,22 +17,25 @@ namespace pictures {
 namespace {
 
 struct Source {
-    const char* file;
+    const char* name;
     QSize size;
     QPoint hotSpot;  // for the two pointers
 };
 
 Source source(Picture picture) {
     switch (picture) {
-        case Picture::WindowIcon: return {":/pictures/WindowIcon.svg", {32, 32}, {}};
-        case Picture::NotesCursor: return {":/pictures/NotesCursor.svg", {32, 32}, {10, 2}};
-        case Picture::EarIcon: return {":/pictures/EarIcon.svg", {32, 32}, {5, 2}};
-        case Picture::ClefTile: return {":/pictures/ClefTile.svg", {39, 65}, {}};
-        case Picture::ClefButton: return {":/pictures/ClefButton.svg", {50, 80}, {}};
-        case Picture::ClefButtonDisabled: return {":/pictures/ClefButtonDisabled.svg", {50, 80}, {}};
+        case Picture::WindowIcon: return {"WindowIcon", {32, 32}, {}};
+        case Picture::NotesCursor: return {"NotesCursor", {32, 32}, {10, 2}};
+        case Picture::EarIcon: return {"EarIcon", {32, 32}, {5, 2}};
+        case Picture::ClefTile: return {"ClefTile", {39, 65}, {}};
+        case Picture::ClefButton: return {"ClefButton", {50, 80}, {}};
+        case Picture::ClefButtonDisabled: return {"ClefButtonDisabled", {50, 80}, {}};
     }
     return {};
 }
+
+// Each picture is rendered at build time at one, two and three times its size.
+constexpr int RenderedScales = 3;
 
 }  // namespace
 
@@ -41,14 +44,16 @@ QSize size(Picture picture) { return source(picture).size; }
 QPixmap pixmap(Picture picture, qreal devicePixelRatio) {
     registerPictures();
     const Source s = source(picture);
-    QImage image(s.size * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QSvgRenderer renderer(QString::fromLatin1(s.file));
-    QPainter painter(&image);
-    renderer.render(&painter);
-    painter.end();
+    // A whole density has its own rendering; any other is brought down
+    // smoothly from the finest, which keeps the edges as sharp as a rendering
+    // at that very size.
+    const bool whole = devicePixelRatio == std::round(devicePixelRatio) && devicePixelRatio <= RenderedScales;
+    const int scale = whole ? std::max(1, static_cast<int>(devicePixelRatio)) : RenderedScales;
+    QImage image(QStringLiteral(":/pictures/%1@%2x.png").arg(QLatin1String(s.name)).arg(scale));
+    const QSize wanted = s.size * devicePixelRatio;
+    if (image.size() != wanted) image = image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     image.setDevicePixelRatio(devicePixelRatio);
-    return QPixmap::fromImage(image);
+    return QPixmap::fromImage(std::move(image));
 }
 
 QCursor cursor(Picture picture, qreal devicePixelRatio) {

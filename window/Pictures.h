@@ -1,6 +1,6 @@
 #pragma once
-// The window's six pictures, drawn from their SVG sources at their pixel
-// size and sharp on high-density screens.
+// The window's six pictures at their pixel size, sharp on high-density
+// screens: drawn in SVG, rendered to PNG when the program is built.
 #include <QCursor>
 #include <QPixmap>
 

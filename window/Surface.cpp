@@ -1,26 +1,26 @@
 #include "Surface.h"
 
-#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
 
 Surface::Surface(QSize size, QWidget* parent) : QWidget(parent) {
     setFixedSize(size);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    const qreal ratio = qApp->devicePixelRatio();
-    painted_ = QPixmap(size * ratio);
-    painted_.setDevicePixelRatio(ratio);
-    painted_.fill(palette().color(QPalette::Window));
 }
 
 void Surface::paintPicture(const QPixmap& picture, QPoint topLeft) {
-    QPainter painter(&painted_);
-    painter.drawPixmap(topLeft, picture);
-    update();
+    const QRect place(topLeft, picture.deviceIndependentSize().toSize());
+    // An opaque picture hides whatever it covers whole: forget that, so that
+    // painting the same places again does not make the list grow.
+    if (!picture.hasAlphaChannel())
+        std::erase_if(painted_, [&](const Painted& p) { return place.contains(p.place); });
+    painted_.push_back({picture, place});
+    update(place);
 }
 
 void Surface::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.drawPixmap(event->rect(), painted_, QRectF(event->rect().topLeft() * painted_.devicePixelRatio(),
-                                                      event->rect().size() * painted_.devicePixelRatio()));
+    painter.fillRect(event->rect(), palette().color(QPalette::Window));
+    for (const Painted& p : painted_)
+        if (event->region().intersects(p.place)) painter.drawPixmap(p.place.topLeft(), p.picture);
 }

@@ -5,6 +5,8 @@
 #include <QTranslator>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <optional>
 
 #include "EventTable.h"
 #include "Form1.h"
@@ -49,17 +51,28 @@ int main(int argc, char** argv) {
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtItalian);
 
-    Form1 form;
-    DesktopPlatform platform(form);
+    // The window is built at the first touch of one of its elements, once the
+    // name prompt and the greeting are answered: the prompt opens as soon as in
+    // any Qt program, and the player sees the same boxes in the same order.
+    std::optional<Form1> form;
+    std::function<void(Form1&)> wire;
+    DesktopPlatform platform([&]() -> Form1& {
+        wire(form.emplace());
+        return *form;
+    });
     quintavo::Game game(platform);
     quintavo::MenuCommands menu(game.state, platform);
-    connectEvents(form, game, menu);
-    form.onClose = [] { DesktopPlatform::endNow(0); };  // no farewell, nothing written
+    wire = [&](Form1& built) {
+        connectEvents(built, game, menu);
+        built.onClose = [] { DesktopPlatform::endNow(0); };  // no farewell, nothing written
+    };
 
     game.run.StartRun();  // before the window is first shown
-    form.adjustSize();
-    if (const QScreen* screen = form.screen()) form.move(screen->availableGeometry().center() - form.rect().center());
-    form.show();
-    form.command1()->setFocus();
+    Form1& window = platform.form();
+    window.adjustSize();
+    if (const QScreen* screen = window.screen())
+        window.move(screen->availableGeometry().center() - window.rect().center());
+    window.show();
+    window.command1()->setFocus();
     DesktopPlatform::endNow(app.exec());
 }

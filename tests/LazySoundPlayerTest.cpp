@@ -1,0 +1,67 @@
+// The sound module loaded at the first sound, against SDL's disk driver: the
+// first sound, asked before the module is there, is heard; a missing module
+// is silence.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdlib>
+
+#include "platform/LazySoundPlayer.h"
+
+namespace {
+
+QString sound(const char* file) { return QString(QUINTAVO_SOUND_DIR) + "/" + file; }
+
+class LazySoundPlayerTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString raw = dir.filePath("device.raw");
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", raw.toLocal8Bit().constData(), 1);
+    }
+    void TearDown() override {
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+    }
+    // What reached the device, and the last samples of a sound file.
+    QByteArray heard() {
+        QFile f(raw);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static QByteArray endOf(const char* file) {
+        QFile f(sound(file));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray pcm = f.readAll().mid(44);  // the synthesiser writes a plain 44-byte header
+        while (!pcm.isEmpty() && pcm.back() == 0) pcm.chop(1);
+        return pcm.right(4000);
+    }
+};
+
+TEST_F(LazySoundPlayerTest, TheSoundsAskedWhileTheModuleLoadsAreHeardTheLastOne) {
+    {
+        LazySoundPlayer player;  // the module beside this program, as beside the game
+        player.play(sound("1.wav").toStdString());
+        player.play(sound("5.wav").toStdString());  // before the module can be there
+        QTest::qWait(1800);
+        player.play(sound("6.wav").toStdString());  // with the module loaded
+        QTest::qWait(1800);
+    }
+    const QByteArray got = heard();
+    EXPECT_FALSE(got.contains(endOf("1.wav"))) << "replaced before it could sound";
+    EXPECT_TRUE(got.contains(endOf("5.wav")));
+    EXPECT_TRUE(got.contains(endOf("6.wav")));
+}
+
+TEST_F(LazySoundPlayerTest, NoModuleIsSilence) {
+    {
+        LazySoundPlayer player(dir.filePath("missing.so").toStdString());
+        for (int i = 0; i < 3; ++i) player.play(sound("2.wav").toStdString());
+        QTest::qWait(300);
+    }
+    EXPECT_TRUE(heard().isEmpty());
+}
+
+}  // namespace
