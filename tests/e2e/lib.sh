@@ -25,6 +25,10 @@ xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(cat "$work/display")"
+# Letters the tests type that the server's keyboard lacks get a key of their
+# own now: xdotool would otherwise remap a spare key for each one while
+# typing, and a program that reads the new map late gets the wrong letter.
+xmodmap -e "keycode 93 = ediaeresis Ediaeresis" 2>/dev/null || fail "xmodmap could not map the test's letters"
 export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 records="$XDG_DATA_HOME/quintavo"
