@@ -15,7 +15,7 @@ shift $(($# < 2 ? $# : 2))
 servers=("$@")
 [ ${#servers[@]} -gt 0 ] || servers=(pulseaudio pipewire)
 [ -x "$build/sound_onset" ] || { echo "sound figures: sound_onset not built (needs libpulse-dev and libxtst-dev)"; exit 0; }
-server_sh=${SOUND_SERVER_SH:-/work/shared/sound-server.sh}
+server_sh="$(dirname "$0")/sound-server.sh"
 work=$(mktemp -d)
 game=
 xvfb=
@@ -55,12 +55,21 @@ launch() {  # starts the game past its boxes; sets $game and $main
 }
 
 for server in "${servers[@]}"; do
+    if ! command -v "$server" >/dev/null; then
+        echo "== $server: not installed, skipped"
+        continue
+    fi
     : >"$work/$server.onsets" && : >"$work/$server.play-game" && : >"$work/$server.play-server" && : >"$work/$server.idle"
     for run in $(seq "$runs"); do
         dir="$work/server-$server-$run"
         eval "$("$server_sh" start "$server" "$dir")"
         export PULSE_SERVER
         server_pids=$("$server_sh" pids "$dir")
+        # The server's own cost, before any game: what it spends with no client.
+        sleep 5
+        s0=$(ticks $server_pids)
+        sleep 30
+        echo "$(percent $(($(ticks $server_pids) - s0)) 30) $(($(ticks $server_pids) - s0))" >>"$work/$server.baseline"
         launch
         # The first click of the run, then each quiet; then the short ones again.
         "$build/sound_onset" "$main" "$build/suoni" 2 0.05 1.1 1.2 2 12 40 0.05 1.1 1.2 2 "$end" "$end_after" 2 \
@@ -82,11 +91,13 @@ for server in "${servers[@]}"; do
         # Idle: from 2 s after the last sound ended (the last click was 3 s ago).
         sleep "$(echo "$sound_s + 2 - 3" | bc -l | awk '{print ($1 > 0 ? $1 : 0)}')"
         g0=$(ticks "$game") s0=$(ticks $server_pids)
+        for t in /proc/"$game"/task/*; do echo "$(awk '{print $14 + $15}' "$t/stat") $(cat "$t/comm")"; done >"$work/threads0"
         sleep 30
         g1=$(ticks "$game") s1=$(ticks $server_pids)
+        for t in /proc/"$game"/task/*; do echo "$(awk '{print $14 + $15}' "$t/stat") $(cat "$t/comm")"; done >"$work/threads1"
         echo "$(percent $((g1 - g0 + s1 - s0)) 30) $((g1 - g0)) $((s1 - s0))" >>"$work/$server.idle"
-        echo "  $server run $run: idle ticks over 30 s: game $((g1 - g0)), server $((s1 - s0)); busiest threads:" \
-            "$(for t in /proc/"$game"/task/*; do echo "$(awk '{print $14 + $15}' "$t/stat") $(cat "$t/comm")"; done | sort -rn | head -n 3 | tr '\n' ',')" \
+        echo "  $server run $run: idle ticks over 30 s: game $((g1 - g0)), server $((s1 - s0)); by the game's threads:" \
+            "$(paste -d' ' "$work/threads0" "$work/threads1" | awk '$3 - $1 > 0 {printf "%s %d, ", $2, $3 - $1}')" \
             >>"$work/$server.threads"
         kill "$game"
         wait "$game" 2>/dev/null || true
@@ -108,5 +119,6 @@ for server in "${servers[@]}"; do
     echo "  server: $(stats <"$work/$server.play-server")"
     echo "CPU while idle, from 2 s after the last sound, game and server together, % of a core over 30 s (target 0.05 %):"
     echo "  $(cut -d' ' -f1 "$work/$server.idle" | stats); ticks of 1/$hz s, game and server, per run: $(cut -d' ' -f2,3 "$work/$server.idle" | tr ' \n' '+ ' )"
+    echo "  the server alone before the game started, 30 s: $(cut -d' ' -f1 "$work/$server.baseline" | stats); ticks per run: $(cut -d' ' -f2 "$work/$server.baseline" | tr '\n' ' ')"
     if [ -n "${VERBOSE:-}" ]; then cat "$work/$server.clicks" "$work/$server.threads"; fi
 done

@@ -1,11 +1,13 @@
 #pragma once
 // The sound system through the PulseAudio protocol, which PulseAudio and
-// PipeWire both serve: each sound is written to its stream whole, so while
-// it plays neither the game nor the server has anything to do but mix, and
-// a cut-off is a flush that the server carries out at once.
+// PipeWire both serve. One stream lives as long as the connection, corked
+// (which costs the server nothing) whenever no sound plays: a "device" is a
+// lease on it, and closing one corks the stream unless a newer lease has it.
+// Each sound is written to the stream whole, so while it plays neither the
+// game nor the server has anything to do but mix, and a cut-off is a flush
+// that the server carries out at once.
 #include <chrono>
 #include <cstdint>
-#include <map>
 #include <mutex>
 
 #include "SoundOutput.h"
@@ -33,20 +35,18 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
-    struct Stream {
-        pa_stream* stream;
-        Clock::time_point endsAt;  // when what was written will have played
-    };
     void stop();
-    Stream* find(Device device);  // with mutex_ held
+    bool connectStream();  // with mutex_ and the main loop's lock held
+    bool current(Device device) const { return stream_ && device == lease_; }  // with mutex_ held
 
     // Held by every call: close() comes from another thread than the rest.
     std::mutex mutex_;
     pa_threaded_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr;
-    std::map<std::uint32_t, Stream> streams_;
-    std::uint32_t generation_ = 0;
-    std::uint32_t lastId_ = 0;
+    pa_stream* stream_ = nullptr;
+    Device lease_ = 0;        // the device that has the stream, 0 when it is corked
+    Device lastLease_ = 0;
+    Clock::time_point endsAt_;  // when what was written will have played
 };
 
 }  // namespace sound

@@ -22,7 +22,7 @@ namespace sound {
 struct PlayerTiming {
     // How long a device stays open once its sound has been handed on, so
     // that the server plays out its own buffer before the stream goes.
-    std::chrono::milliseconds linger{250};
+    std::chrono::milliseconds linger{100};
 };
 
 class SoundPlayer {

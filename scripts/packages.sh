@@ -2,4 +2,4 @@
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libsdl2-dev libpulse-dev)
 RUN_PACKAGES=(qt6-translations-l10n qt6-qpa-plugins libqt6svg6 fonts-liberation2)
 TEST_PACKAGES=(libgtest-dev libx11-dev xvfb xauth xdotool clang-14 libclang-rt-14-dev
-    appstream desktop-file-utils dpkg-dev lintian pulseaudio)
+    appstream desktop-file-utils dpkg-dev lintian pulseaudio libxtst-dev)

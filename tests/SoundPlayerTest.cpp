@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -174,6 +175,8 @@ struct PhaseCase {
     Phase phase;
     bool sameDevice;  // the new sound plays on the device already open
 };
+
+void PrintTo(const PhaseCase& c, std::ostream* out) { *out << c.name; }
 
 class PhaseTest : public SoundPlayerTest, public ::testing::WithParamInterface<PhaseCase> {};
 

@@ -99,5 +99,58 @@ else
     echo "case: a frozen sound server: skipped, pulseaudio is not installed"
 fi
 
+# 9. A sound server frozen during a run, then killed and started again: the
+#    window answers all along, and once the server is back the next click
+#    sounds at its sink.
+if command -v pulseaudio >/dev/null && command -v parecord >/dev/null; then
+    start_pulse() {
+        pulseaudio -n --daemonize=no --system=false --exit-idle-time=-1 --disallow-exit --use-pid-file=false \
+            -L module-null-sink -L "module-native-protocol-unix auth-anonymous=1 socket=$work/pulse9" \
+            >>"$work/pulse9.log" 2>&1 &
+        pulse9=$!
+        for _ in $(seq 100); do PULSE_SERVER="unix:$work/pulse9" pactl info >/dev/null 2>&1 && return 0; sleep 0.1; done
+        fail "the sound server did not start"
+    }
+    # Clicks a key that is never an answer and tells whether it reached the sink.
+    key_sounds() {
+        PULSE_SERVER="unix:$work/pulse9" parecord --raw --format=s16le --rate=44100 --channels=1 \
+            -d @DEFAULT_MONITOR@ "$work/heard.raw" &
+        local recorder=$!
+        sleep 1  # a monitor gives nothing for a while after a recorder connects
+        white_key "$1" "$2"
+        sleep 1.5
+        kill "$recorder"
+        wait "$recorder" 2>/dev/null || true
+        od -An -v -td2 -w2 "$work/heard.raw" | awk '{v = $1 < 0 ? -$1 : $1; if (v > 300) n++} END {exit n < 1000}'
+    }
+    echo "case: a sound server frozen, then killed and started again"
+    start_pulse
+    export PULSE_SERVER="unix:$work/pulse9"
+    start_named
+    xdotool key Return
+    main=$(past_boxes) || exit 1
+    key_sounds "$main" 9 || fail "no sound before any fault"
+    kill -STOP "$pulse9"
+    white_key "$main" 10
+    answer "$main"  # the window answers while the server is frozen
+    kill -CONT "$pulse9"
+    sleep 0.5
+    key_sounds "$main" 11 || fail "no sound once the frozen server went on"
+    kill -KILL "$pulse9"
+    wait "$pulse9" 2>/dev/null || true
+    white_key "$main" 9
+    answer "$main"  # and while there is none
+    start_pulse
+    key_sounds "$main" 10 || fail "no sound once the server was back"
+    menu "$main" "$MENU_ESCI"
+    confirm "$(wait_for "$FAREWELL")"
+    boxes_until_end
+    kill "$pulse9"
+    wait "$pulse9" 2>/dev/null || true
+    unset PULSE_SERVER
+else
+    echo "case: a sound server killed and started again: skipped, pulseaudio is not installed"
+fi
+
 [ -s "$work/stderr" ] && fail "the program wrote on stderr"
 echo "every fault survived"
