@@ -2,15 +2,32 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <cstring>
+
 namespace sound {
 
 namespace {
 
-// What the stream asks of the server: a sound starts, and is cut off,
-// within about this much of being written or flushed.
-constexpr pa_usec_t Latency = 10'000;
-
 const pa_sample_spec Format{PA_SAMPLE_S16NE, Rate, 1};
+
+// What the stream asks of the server while a sound plays. PipeWire starts
+// and cuts off a sound only at the next turn of its graph, so it is asked
+// for a short one. PulseAudio rewinds what it has mixed ahead whenever a
+// stream starts or is flushed, so a sound starts and stops at once however
+// long the latency; a longer one lets it wake less often while mixing.
+constexpr pa_usec_t ShortLatency = 10'000;
+constexpr pa_usec_t RewindingLatency = 40'000;
+// And while it is corked: a corked stream's wish for a short latency would
+// still keep some servers (PulseAudio's null sink) waking every few ms.
+constexpr pa_usec_t IdleLatency = 2'000'000;
+
+pa_buffer_attr bufferFor(pa_usec_t latency) {
+    // The target length sets the latency; a whole sound is written at once
+    // all the same, since the buffer holds up to its maximum length.
+    const auto length = static_cast<std::uint32_t>(pa_usec_to_bytes(latency, &Format));
+    constexpr auto any = static_cast<std::uint32_t>(-1);
+    return {any, length, any, any, any};
+}
 
 void signal(pa_threaded_mainloop* loop) { pa_threaded_mainloop_signal(loop, 0); }
 
@@ -79,6 +96,18 @@ bool PulseSoundOutput::restart() {
             if (state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state)) break;
             pa_threaded_mainloop_wait(loop_);
         }
+        if (ready) {
+            pa_operation* asked = pa_context_get_server_info(
+                context_,
+                [](pa_context*, const pa_server_info* info, void* self) {
+                    auto* me = static_cast<PulseSoundOutput*>(self);
+                    me->rewinds_ = info && info->server_name && !std::strstr(info->server_name, "PipeWire");
+                    signal(me->loop_);
+                },
+                this);
+            while (asked && pa_operation_get_state(asked) == PA_OPERATION_RUNNING) pa_threaded_mainloop_wait(loop_);
+            if (asked) pa_operation_unref(asked);
+        }
         // The stream, corked, at once: the first click finds it ready.
         ready = ready && connectStream();
     }
@@ -94,11 +123,8 @@ bool PulseSoundOutput::connectStream() {
     if (!stream_) return false;
     pa_stream_set_state_callback(
         stream_, [](pa_stream*, void* loop) { signal(static_cast<pa_threaded_mainloop*>(loop)); }, loop_);
-    // A short target length sets the latency; a whole sound is written at
-    // once all the same, since the buffer holds up to its maximum length.
-    const auto length = static_cast<std::uint32_t>(pa_usec_to_bytes(Latency, &Format));
-    pa_buffer_attr attr{static_cast<std::uint32_t>(-1), length, static_cast<std::uint32_t>(-1),
-                        static_cast<std::uint32_t>(-1), static_cast<std::uint32_t>(-1)};
+    const pa_buffer_attr attr = bufferFor(IdleLatency);
+    quick_ = false;
     const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
     if (pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) == 0) {
         for (;;) {
@@ -134,6 +160,12 @@ bool PulseSoundOutput::play(Device device, std::span<const std::uint8_t> samples
     std::lock_guard lock(mutex_);
     if (!current(device)) return false;
     Locked locked(loop_);
+    if (!quick_) {
+        // Asked for before the samples: the server takes a stream's requests in order.
+        const pa_buffer_attr attr = bufferFor(rewinds_ ? RewindingLatency : ShortLatency);
+        forget(pa_stream_set_buffer_attr(stream_, &attr, nullptr, nullptr));
+        quick_ = true;
+    }
     forget(pa_stream_flush(stream_, nullptr, nullptr));
     if (pa_stream_write(stream_, samples.data(), samples.size(), nullptr, 0, PA_SEEK_RELATIVE) < 0) return false;
     forget(pa_stream_cork(stream_, 0, nullptr, nullptr));
@@ -171,6 +203,9 @@ void PulseSoundOutput::close(Device device) {
     Locked locked(loop_);
     forget(pa_stream_cork(stream_, 1, nullptr, nullptr));
     forget(pa_stream_flush(stream_, nullptr, nullptr));
+    const pa_buffer_attr attr = bufferFor(IdleLatency);
+    forget(pa_stream_set_buffer_attr(stream_, &attr, nullptr, nullptr));
+    quick_ = false;
     lease_ = 0;
 }
 

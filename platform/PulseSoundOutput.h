@@ -46,6 +46,8 @@ private:
     pa_stream* stream_ = nullptr;
     Device lease_ = 0;        // the device that has the stream, 0 when it is corked
     Device lastLease_ = 0;
+    bool rewinds_ = false;      // the server is PulseAudio's own, not PipeWire's
+    bool quick_ = false;        // the stream asks for the short latency of a playing sound
     Clock::time_point endsAt_;  // when what was written will have played
 };
 
