@@ -73,7 +73,10 @@ void SoundPlayer::playNow(const std::string& path) {
     if (device_ != 0) output_->silence(device_);
     const auto samples = readSoundFile(path);
     if (!samples) return;
-    if (device_ != 0 && output_->lost(device_)) letGo();
+    if (device_ != 0 && output_->lost(device_)) {
+        letGo();
+        restartNeeded_ = true;
+    }
     if (device_ == 0) device_ = openDevice();
     if (device_ == 0) return;
     drainedAt_.reset();
