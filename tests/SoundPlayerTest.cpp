@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <functional>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <mutex>
 #include <string>
@@ -125,15 +126,18 @@ protected:
         return std::make_unique<sound::SoundPlayer>(std::make_unique<FakeOutput>(state), sound::PlayerTiming{linger});
     }
     // Waits, as a watchdog and not a measure, for an event that must come.
-    // The nth such event (counted from 1); null when it never came.
-    const Event* waitFor(const std::string& what, std::size_t bytes = 0, std::chrono::milliseconds limit = 3s,
-                         std::size_t nth = 1) {
+    // The nth such event (counted from 1); none when it never came.
+    std::optional<Event> waitFor(const std::string& what, std::size_t bytes = 0, std::chrono::milliseconds limit = 3s,
+                                 std::size_t nth = 1) {
         std::unique_lock lock(state->mutex);
-        const Event* found = nullptr;
+        std::optional<Event> found;
         state->changed.wait_for(lock, limit, [&] {
             std::size_t seen = 0;
             for (const Event& e : state->events)
-                if (e.what == what && (bytes == 0 || e.bytes == bytes) && ++seen == nth) return (found = &e) != nullptr;
+                if (e.what == what && (bytes == 0 || e.bytes == bytes) && ++seen == nth) {
+                    found = e;  // a copy: the log grows on other threads
+                    return true;
+                }
             return false;
         });
         return found;
@@ -155,16 +159,16 @@ TEST_F(SoundPlayerTest, ARequestMadeJustAsTheQueueRunsOutIsPlayedAtOnce) {
     // going to sleep: a wait without a condition would sleep through it.
     auto p = player();
     p->play(a);
-    const Event* first = waitFor("play", A);
-    ASSERT_TRUE(first);
+    const auto first = waitFor("play", A);
+    ASSERT_TRUE(first.has_value());
     const auto device = first->device;
     {
         std::lock_guard lock(state->mutex);
         state->onDrained = [&] { p->play(b); };
     }
     drain(device);
-    const Event* second = waitFor("play", B, 2s);  // a lost wake-up is only seen after 10 s
-    ASSERT_TRUE(second) << "the request made as the queue ran out was lost";
+    const auto second = waitFor("play", B, 2s);  // a lost wake-up is only seen after 10 s
+    ASSERT_TRUE(second.has_value()) << "the request made as the queue ran out was lost";
     EXPECT_EQ(second->device, device) << "the device still open plays it";
 }
 
@@ -201,8 +205,8 @@ TEST_P(PhaseTest, TheNewSoundPlaysAndOnlyIt) {
         EXPECT_EQ(count("play", C), 0u) << "a request replaced before it was played never sounds";
         return;
     }
-    const Event* first = waitFor("play", A);
-    ASSERT_TRUE(first);
+    const auto first = waitFor("play", A);
+    ASSERT_TRUE(first.has_value());
     const auto device = first->device;
     if (k.phase == Phase::Lingering) {
         drain(device);
@@ -218,8 +222,8 @@ TEST_P(PhaseTest, TheNewSoundPlaysAndOnlyIt) {
         if (k.phase == Phase::LongAfter) std::this_thread::sleep_for(200ms);
     }
     p->play(b);
-    const Event* second = waitFor("play", B);
-    ASSERT_TRUE(second) << "the request was lost";
+    const auto second = waitFor("play", B);
+    ASSERT_TRUE(second.has_value()) << "the request was lost";
     if (k.sameDevice) {
         EXPECT_EQ(second->device, device);
         EXPECT_EQ(count("open"), 1u);
@@ -248,8 +252,8 @@ INSTANTIATE_TEST_SUITE_P(EveryPhase, PhaseTest,
 TEST_F(SoundPlayerTest, ABadFileSilencesTheSoundPlaying) {
     auto p = player();
     p->play(a);
-    const Event* first = waitFor("play", A);
-    ASSERT_TRUE(first);
+    const auto first = waitFor("play", A);
+    ASSERT_TRUE(first.has_value());
     p->play((dir.path() + "/missing.wav").toStdString());
     ASSERT_TRUE(waitFor("silence"));
     p->play(c);
@@ -260,12 +264,12 @@ TEST_F(SoundPlayerTest, ABadFileSilencesTheSoundPlaying) {
 TEST_F(SoundPlayerTest, AnIdlePlayerClosesItsDeviceOnAnotherThreadAndThenSleeps) {
     auto p = player(20ms);
     p->play(c);
-    const Event* played = waitFor("play", C);
-    ASSERT_TRUE(played);
+    const auto played = waitFor("play", C);
+    ASSERT_TRUE(played.has_value());
     const auto playerThread = played->thread;
     drain(played->device);
-    const Event* closed = waitFor("close");
-    ASSERT_TRUE(closed);
+    const auto closed = waitFor("close");
+    ASSERT_TRUE(closed.has_value());
     EXPECT_NE(closed->thread, playerThread) << "a close that drains would hold up the next sound";
     std::size_t looks = 0;
     {
@@ -280,8 +284,8 @@ TEST_F(SoundPlayerTest, AnIdlePlayerClosesItsDeviceOnAnotherThreadAndThenSleeps)
 TEST_F(SoundPlayerTest, AfterTheServerWentAwayTheNextSoundStartsTheSoundSystemAnew) {
     auto p = player();
     p->play(a);
-    const Event* first = waitFor("play", A);
-    ASSERT_TRUE(first);
+    const auto first = waitFor("play", A);
+    ASSERT_TRUE(first.has_value());
     ASSERT_EQ(count("restart"), 1u);
     {
         std::lock_guard lock(state->mutex);
@@ -302,6 +306,24 @@ TEST_F(SoundPlayerTest, AfterTheServerWentAwayTheNextSoundStartsTheSoundSystemAn
     p->play(c);
     ASSERT_TRUE(waitFor("play", C));
     EXPECT_EQ(count("open failed"), 1u);
+}
+
+TEST_F(SoundPlayerTest, ADeviceFoundDeadWhenASoundIsAskedForIsReplaced) {
+    auto p = player();  // long linger: the player is not looking when the device dies
+    p->play(a);
+    const auto first = waitFor("play", A);
+    ASSERT_TRUE(first.has_value());
+    drain(first->device);
+    std::this_thread::sleep_for(300ms);
+    {
+        std::lock_guard lock(state->mutex);
+        state->lost[first->device] = true;
+    }
+    p->play(b);
+    const auto second = waitFor("play", B);
+    ASSERT_TRUE(second.has_value());
+    EXPECT_NE(second->device, first->device);
+    EXPECT_EQ(count("restart"), 2u) << "the sound system is started anew";
 }
 
 }  // namespace
