@@ -34,7 +34,7 @@ export DISPLAY=":$(cat "$work/display")"
 
 hz=$(getconf CLK_TCK)
 ticks() { local t=0 p; for p in "$@"; do t=$((t + $(awk '{print $14 + $15}' "/proc/$p/stat"))); done; echo "$t"; }
-percent() { echo "$1 * 100 / $hz / $2" | bc -l | awk '{printf "%.3f", $1}'; }
+percent() { echo "$1 * 100 / $hz / $2" | bc -l | awk '{printf "%.3f\n", $1}'; }
 stats() { sort -n | awk '{a[NR]=$1} END {if (NR) printf "median %.3f (min %.3f, max %.3f) over %d", a[int((NR+1)/2)], a[1], a[NR], NR}'; }
 # The length of the keys' sounds, which the clicks every 3 s must outlast.
 sound_s=$(/usr/bin/python3 -c "import wave; w = wave.open('$build/suoni/9.wav'); print(round(w.getnframes() / w.getframerate(), 3))")
@@ -86,6 +86,7 @@ for server in "${servers[@]}"; do
             sleep 3
         done
         g1=$(ticks "$game") s1=$(ticks $server_pids)
+        g0p=$g0 s0p=$s0 g1p=$g1 s1p=$s1
         percent $((g1 - g0)) 30 >>"$work/$server.play-game"
         percent $((s1 - s0)) 30 >>"$work/$server.play-server"
         # Idle: from 2 s after the last sound ended (the last click was 3 s ago).
@@ -96,6 +97,7 @@ for server in "${servers[@]}"; do
         g1=$(ticks "$game") s1=$(ticks $server_pids)
         for t in /proc/"$game"/task/*; do echo "$(awk '{print $14 + $15}' "$t/stat") $(cat "$t/comm")"; done >"$work/threads1"
         echo "$(percent $((g1 - g0 + s1 - s0)) 30) $((g1 - g0)) $((s1 - s0))" >>"$work/$server.idle"
+        echo "$((g1p - g0p)) $((s1p - s0p))" >>"$work/$server.play-ticks"
         echo "  $server run $run: idle ticks over 30 s: game $((g1 - g0)), server $((s1 - s0)); by the game's threads:" \
             "$(paste -d' ' "$work/threads0" "$work/threads1" | awk '$3 - $1 > 0 {printf "%s %d, ", $2, $3 - $1}')" \
             >>"$work/$server.threads"
@@ -109,7 +111,7 @@ for server in "${servers[@]}"; do
     echo "click to sound at the sink, ms (target: median 15, worst 30):"
     onset() { grep -E "$1" "$work/$server.onsets" | sed -E 's/.*: (-?[0-9.]+) ms.*/\1/' | stats; }
     echo "  first click of a run: $(onset '^click 1 ')"
-    for q in 0.05 1.10 1.20 2.00 12.00 40.00 "$(printf %.2f "$end")" "$(printf %.2f "$end_after")"; do
+    for q in $(printf '%s\n' 0.05 1.10 1.20 2.00 12.00 40.00 "$(printf %.2f "$end")" "$(printf %.2f "$end_after")" | awk '!seen[$0]++'); do
         echo "  after $q s: $(grep -v '^click 1 ' "$work/$server.onsets" | grep -E "after $q s" | sed -E 's/.*: (-?[0-9.]+) ms.*/\1/' | stats)"
     done
     echo "  every click: $(onset '^click')"
@@ -117,6 +119,7 @@ for server in "${servers[@]}"; do
     echo "CPU during play, % of a core (a click every 3 s for 30 s; target: game and server together 2 %):"
     echo "  game:   $(stats <"$work/$server.play-game")"
     echo "  server: $(stats <"$work/$server.play-server")"
+    echo "  together: $(awk '{print ($1 + $2) * 100 / '"$hz"' / 30}' "$work/$server.play-ticks" | stats); ticks of 1/$hz s, game and server, per run: $(tr ' \n' '+ ' <"$work/$server.play-ticks")"
     echo "CPU while idle, from 2 s after the last sound, game and server together, % of a core over 30 s (target 0.05 %):"
     echo "  $(cut -d' ' -f1 "$work/$server.idle" | stats); ticks of 1/$hz s, game and server, per run: $(cut -d' ' -f2,3 "$work/$server.idle" | tr ' \n' '+ ' )"
     echo "  the server alone before the game started, 30 s: $(cut -d' ' -f1 "$work/$server.baseline" | stats); ticks per run: $(cut -d' ' -f2 "$work/$server.baseline" | tr '\n' ' ')"
