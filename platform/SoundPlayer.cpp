@@ -1,6 +1,9 @@
 #include "SoundPlayer.h"
 
 #include <algorithm>
+#ifdef __linux__
+#include <pthread.h>
+#endif
 
 #include "SoundFile.h"
 
@@ -13,6 +16,13 @@ namespace {
 // shortest interval: a fast device must not make it spin.
 constexpr auto LongestLook = std::chrono::milliseconds(200);
 constexpr auto ShortestLook = std::chrono::milliseconds(2);
+
+// Named, so that a look at the game's threads tells who spends what.
+void nameThisThread([[maybe_unused]] const char* name) {
+#ifdef __linux__
+    pthread_setname_np(pthread_self(), name);
+#endif
+}
 
 }  // namespace
 
@@ -43,6 +53,7 @@ void SoundPlayer::play(std::string path) {
 }
 
 void SoundPlayer::run() {
+    nameThisThread("sound player");
     // Start the sound system at once, so that the first click finds it ready.
     restartNeeded_ = !output_->restart();
     std::unique_lock lock(mutex_);
@@ -129,6 +140,7 @@ void SoundPlayer::letGo() {
 }
 
 void SoundPlayer::closeAll() {
+    nameThisThread("sound closer");
     std::unique_lock lock(closeMutex_);
     for (;;) {
         closeWake_.wait(lock, [this] { return closerStopping_ || !toClose_.empty(); });
