@@ -92,10 +92,10 @@ for server in "${servers[@]}"; do
         # Idle: from 2 s after the last sound ended (the last click was 3 s ago).
         sleep "$(echo "$sound_s + 2 - 3" | bc -l | awk '{print ($1 > 0 ? $1 : 0)}')"
         g0=$(ticks "$game") s0=$(ticks $server_pids)
-        for t in /proc/"$game"/task/*; do echo "$(awk '{print $14 + $15}' "$t/stat") $(cat "$t/comm")"; done >"$work/threads0"
+        for t in /proc/"$game"/task/*; do echo "$(awk '{print $14 + $15}' "$t/stat") $(tr " " _ <"$t/comm")"; done >"$work/threads0"
         sleep 30
         g1=$(ticks "$game") s1=$(ticks $server_pids)
-        for t in /proc/"$game"/task/*; do echo "$(awk '{print $14 + $15}' "$t/stat") $(cat "$t/comm")"; done >"$work/threads1"
+        for t in /proc/"$game"/task/*; do echo "$(awk '{print $14 + $15}' "$t/stat") $(tr " " _ <"$t/comm")"; done >"$work/threads1"
         echo "$(percent $((g1 - g0 + s1 - s0)) 30) $((g1 - g0)) $((s1 - s0))" >>"$work/$server.idle"
         echo "$((g1p - g0p)) $((s1p - s0p))" >>"$work/$server.play-ticks"
         echo "  $server run $run: idle ticks over 30 s: game $((g1 - g0)), server $((s1 - s0)); by the game's threads:" \
