@@ -1,10 +1,16 @@
-// From a click on a white key to the first sound at the sound server's
-// null sink: clicks a key through XTest, listens to the sink's monitor
-// through PulseAudio, and prints the delay of each click, then median, min
-// and max. It also checks that each sound is heard whole and in tune.
+// From a click on a white key to its sound at the sound server's sink:
+// listens to the default sink's monitor through PulseAudio's API (PipeWire
+// serves it too) from well before the first click, clicks keys through
+// XTest after the given quiets, and finds each key's own sound in the
+// recording by its samples, so that a sound cut off by the next one is told
+// apart from it. Prints each click's delay and whether its sound reached the
+// sink whole, then median, min and max for each quiet.
 //
-// usage: sound_onset WINDOW-ID CLICKS
-// It clicks keys 9, 10 and 11 in turn: never an answer, so no box opens.
+// usage: sound_onset WINDOW-ID SOUND-DIR QUIET-SECONDS...
+// A quiet is the time from the previous click (from the start, for the
+// first). It clicks keys 9, 10 and 11 in turn: never an answer, so no box
+// opens, and never the same key twice running.
+#include <SDL.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <pulse/simple.h>
@@ -13,11 +19,12 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <complex>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <optional>
 #include <mutex>
-#include <numbers>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -25,19 +32,17 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int Rate = 44100;
-constexpr std::int16_t Threshold = 300;  // about -40 dBFS
-
-struct Sample {
-    std::int16_t value;
-    Clock::time_point when;
-};
+constexpr int Audible = 300;          // about -40 dBFS: where a sound begins
+constexpr int TemplateSamples = 441;  // 10 ms of a sound's start, or of its end
+constexpr double Match = 0.9;         // normalised correlation that counts as the same samples
 
 std::mutex mutex;
-std::vector<Sample> heard;
+std::vector<std::int16_t> recording;
+std::vector<Clock::time_point> dates;  // of every 220th sample
 std::atomic<bool> stop{false};
 
-// Reads the monitor in 5 ms pieces and dates every sample: the last one of
-// a piece was recorded the stream's latency before the read returned.
+// Reads the monitor in 5 ms pieces and dates them: the last sample of a
+// piece was recorded the stream's latency before the read returned.
 void listen(pa_simple* stream) {
     std::int16_t piece[220];
     while (!stop) {
@@ -45,35 +50,107 @@ void listen(pa_simple* stream) {
         if (pa_simple_read(stream, piece, sizeof piece, &error) < 0) return;
         const auto now = Clock::now();
         const pa_usec_t latency = pa_simple_get_latency(stream, &error);
-        const auto last = now - std::chrono::microseconds(latency);
         std::lock_guard lock(mutex);
-        for (int i = 0; i < 220; ++i)
-            heard.push_back({piece[i], last - std::chrono::microseconds((219 - i) * 1000000LL / Rate)});
+        recording.insert(recording.end(), piece, piece + 220);
+        dates.push_back(now - std::chrono::microseconds(latency) - std::chrono::microseconds(219 * 1000000LL / Rate));
     }
 }
 
-double strongest(const std::vector<double>& x, double low, double high) {
-    auto magnitude = [&](double f) {
-        std::complex<double> sum = 0, w = 1;
-        const std::complex<double> step = std::polar(1.0, -2 * std::numbers::pi * f / Rate);
-        for (double v : x) sum += v * w, w *= step;
-        return std::abs(sum);
-    };
-    double best = low, top = -1;
-    for (double f = low; f <= high; f += 0.5)
-        if (const double m = magnitude(f); m > top) top = m, best = f;
-    return best;
+Clock::time_point dateOf(std::size_t sample) {
+    return dates[sample / 220] + std::chrono::microseconds((sample % 220) * 1000000LL / Rate);
+}
+
+std::size_t sampleAt(Clock::time_point t) {
+    const auto piece = std::lower_bound(dates.begin(), dates.end(), t) - dates.begin();
+    return static_cast<std::size_t>(std::max<std::ptrdiff_t>(piece - 1, 0)) * 220;
+}
+
+struct Sound {
+    std::vector<std::int16_t> samples;
+    std::size_t first = 0, last = 0;  // first and last audible sample
+};
+
+Sound load(const std::string& path) {
+    SDL_AudioSpec spec{};
+    Uint8* raw = nullptr;
+    Uint32 length = 0;
+    Sound s;
+    if (!SDL_LoadWAV(path.c_str(), &spec, &raw, &length)) return s;
+    SDL_AudioCVT cvt;
+    SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, Rate);
+    std::vector<Uint8> buffer(static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
+    SDL_memcpy(buffer.data(), raw, length);
+    SDL_FreeWAV(raw);
+    cvt.buf = buffer.data();
+    cvt.len = static_cast<int>(length);
+    cvt.len_cvt = cvt.len;
+    if (cvt.needed) SDL_ConvertAudio(&cvt);
+    s.samples.resize(static_cast<std::size_t>(cvt.len_cvt) / 2);
+    SDL_memcpy(s.samples.data(), buffer.data(), s.samples.size() * 2);
+    for (std::size_t i = 0; i < s.samples.size(); ++i)
+        if (std::abs(s.samples[i]) > Audible) {
+            if (s.last == 0) s.first = i;
+            s.last = i;
+        }
+    return s;
+}
+
+// The first place in [from, to) where the recording holds these samples.
+std::optional<std::size_t> find(const std::int16_t* pattern, std::size_t from, std::size_t to) {
+    double pp = 0;
+    for (int i = 0; i < TemplateSamples; ++i) pp += double(pattern[i]) * pattern[i];
+    to = std::min(to, recording.size() >= TemplateSamples ? recording.size() - TemplateSamples : 0);
+    for (std::size_t at = from; at < to; ++at) {
+        double rp = 0, rr = 0;
+        for (int i = 0; i < TemplateSamples; ++i) {
+            const double r = recording[at + i];
+            rp += r * pattern[i];
+            rr += r * r;
+        }
+        if (rr > 0 && rp / std::sqrt(pp * rr) > Match) {
+            // The best match nearby, not merely the first above the bar.
+            std::size_t best = at;
+            double top = 0;
+            for (std::size_t b = at; b < std::min(to, at + 40); ++b) {
+                double bp = 0, br = 0;
+                for (int i = 0; i < TemplateSamples; ++i) {
+                    const double r = recording[b + i];
+                    bp += r * pattern[i];
+                    br += r * r;
+                }
+                if (br > 0 && bp / std::sqrt(pp * br) > top) top = bp / std::sqrt(pp * br), best = b;
+            }
+            return best;
+        }
+    }
+    return std::nullopt;
+}
+
+void printStats(const char* what, std::vector<double> ms) {
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    std::printf("%s: median %.1f ms (min %.1f, max %.1f) over %zu\n", what, ms[ms.size() / 2], ms.front(), ms.back(),
+                ms.size());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s WINDOW-ID CLICKS\n", argv[0]);
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s WINDOW-ID SOUND-DIR QUIET-SECONDS...\n", argv[0]);
         return 2;
     }
     const Window window = std::strtoul(argv[1], nullptr, 0);
-    const int clicks = std::atoi(argv[2]);
+    std::map<int, Sound> sounds;
+    for (int key = 9; key <= 11; ++key) {
+        sounds[key] = load(std::string(argv[2]) + "/" + std::to_string(key) + ".wav");
+        if (sounds[key].samples.size() < 4 * TemplateSamples) {
+            std::fprintf(stderr, "cannot read key %d's sound\n", key);
+            return 1;
+        }
+    }
+    std::vector<double> quiets;
+    for (int i = 3; i < argc; ++i) quiets.push_back(std::atof(argv[i]));
     Display* display = XOpenDisplay(nullptr);
     if (!display) return 1;
 
@@ -81,19 +158,21 @@ int main(int argc, char** argv) {
     const pa_buffer_attr buffer{static_cast<std::uint32_t>(-1), static_cast<std::uint32_t>(-1),
                                 static_cast<std::uint32_t>(-1), static_cast<std::uint32_t>(-1), 440};
     int error = 0;
-    pa_simple* stream = pa_simple_new(nullptr, "sound_onset", PA_STREAM_RECORD, "null.monitor", "onset", &format,
+    pa_simple* stream = pa_simple_new(nullptr, "sound_onset", PA_STREAM_RECORD, "@DEFAULT_MONITOR@", "onset", &format,
                                       nullptr, &buffer, &error);
     if (!stream) {
         std::fprintf(stderr, "no sound server\n");
         return 1;
     }
     std::thread listener(listen, stream);
+    // A monitor gives nothing for a while after a recorder connects.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
 
-    const double keyHz[] = {587.33, 659.26, 698.46};  // keys 9, 10, 11: D5 E5 F5
-    std::vector<double> delays;
-    int whole = 0, inTune = 0;
-    for (int c = 0; c < clicks; ++c) {
-        const int key = 9 + c % 3;
+    std::vector<Clock::time_point> clicks;
+    std::vector<int> keys;
+    auto previous = Clock::now();
+    for (std::size_t c = 0; c < quiets.size(); ++c) {
+        const int key = 9 + static_cast<int>(c % 3);
         int rootX = 0, rootY = 0;
         Window child;
         XTranslateCoordinates(display, window, DefaultRootWindow(display), 164 + 40 * (key - 1), 439, &rootX, &rootY,
@@ -101,45 +180,63 @@ int main(int argc, char** argv) {
         XTestFakeMotionEvent(display, -1, rootX, rootY, 0);
         XTestFakeButtonEvent(display, 1, True, 0);
         XFlush(display);
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        {
-            std::lock_guard lock(mutex);
-            heard.clear();
-        }
-        // The key plays when the button is released.
+        // The key plays when the button is released, the quiet after the last.
+        std::this_thread::sleep_until(previous + std::chrono::duration_cast<Clock::duration>(
+                                                     std::chrono::duration<double>(quiets[c])));
         const auto click = Clock::now();
         XTestFakeButtonEvent(display, 1, False, 0);
         XFlush(display);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1700));
-
-        std::lock_guard lock(mutex);
-        const auto first = std::find_if(heard.begin(), heard.end(),
-                                        [&](const Sample& s) { return s.when >= click && std::abs(s.value) > Threshold; });
-        if (first == heard.end()) {
-            std::printf("click %d: nothing heard\n", c + 1);
-            continue;
-        }
-        const double ms = std::chrono::duration<double, std::milli>(first->when - click).count();
-        delays.push_back(ms);
-        // Whole: about 1.2 s of sound. In tune: the strongest partial is the key's.
-        const auto lastLoud = std::find_if(heard.rbegin(), heard.rend(),
-                                           [](const Sample& s) { return std::abs(s.value) > 30; });
-        const double seconds = std::chrono::duration<double>(lastLoud->when - first->when).count();
-        std::vector<double> note;
-        for (auto s = first; s != heard.end() && note.size() < 22050; ++s) note.push_back(s->value / 32768.0);
-        const double found = strongest(note, keyHz[key - 9] / 1.1, keyHz[key - 9] * 1.1);
-        const double cents = 1200 * std::log2(found / keyHz[key - 9]);
-        whole += seconds > 1.0;
-        inTune += std::abs(cents) < 10;
-        std::printf("click %d, key %d: %.1f ms, heard %.2f s, %+.1f cents\n", c + 1, key, ms, seconds, cents);
+        clicks.push_back(click);
+        keys.push_back(key);
+        previous = click;
+        if (c + 1 < quiets.size() && quiets[c + 1] < 0.1) continue;  // no time to spare before the next
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     stop = true;
     listener.join();
     pa_simple_free(stream);
-    if (delays.empty()) return 1;
-    std::sort(delays.begin(), delays.end());
-    std::printf("sound onset over %zu clicks: median %.1f ms (min %.1f, max %.1f); target: median at most 15 ms\n",
-                delays.size(), delays[delays.size() / 2], delays.front(), delays.back());
-    std::printf("heard whole: %d of %d; in tune: %d of %d\n", whole, clicks, inTune, clicks);
+
+    std::map<double, std::vector<double>> byQuiet;
+    std::vector<double> all;
+    int wholeHeard = 0, wholeDue = 0, lost = 0;
+    for (std::size_t c = 0; c < clicks.size(); ++c) {
+        const Sound& s = sounds[keys[c]];
+        const std::size_t from = sampleAt(clicks[c] - std::chrono::milliseconds(20));
+        const auto at = find(s.samples.data() + s.first, from, from + Rate * 3 / 2);
+        if (!at) {
+            std::printf("click %zu after %.2f s, key %d: never heard\n", c + 1, quiets[c], keys[c]);
+            ++lost;
+            continue;
+        }
+        const double ms = std::chrono::duration<double, std::milli>(dateOf(*at) - clicks[c]).count();
+        // Whole, when nothing cut it off: its last samples where they belong.
+        const double seconds = double(s.last - s.first) / Rate;
+        const bool due = c + 1 == clicks.size() || std::chrono::duration<double>(clicks[c + 1] - clicks[c]).count() > seconds + 0.05;
+        bool whole = false;
+        if (due) {
+            ++wholeDue;
+            const std::size_t end = *at + (s.last - s.first) - TemplateSamples;
+            whole = find(s.samples.data() + s.last - TemplateSamples, end - 100, end + 100).has_value();
+            wholeHeard += whole;
+        }
+        std::printf("click %zu after %.2f s, key %d: %.1f ms%s\n", c + 1, quiets[c], keys[c], ms,
+                    !due ? ", cut off by the next" : whole ? ", heard whole" : ", NOT heard whole");
+        if (c == 0)
+            byQuiet[-1].push_back(ms);
+        else
+            byQuiet[quiets[c]].push_back(ms);
+        all.push_back(ms);
+    }
+    for (const auto& [quiet, ms] : byQuiet) {
+        char what[64];
+        if (quiet < 0)
+            std::snprintf(what, sizeof what, "first click of the run");
+        else
+            std::snprintf(what, sizeof what, "after %.2f s", quiet);
+        printStats(what, ms);
+    }
+    printStats("all clicks", all);
+    std::printf("heard whole: %d of %d not cut off; never heard: %d\n", wholeHeard, wholeDue, lost);
     return 0;
 }

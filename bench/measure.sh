@@ -4,8 +4,10 @@
 # PulseAudio null sink, alternated; prints medians, min, max, the ratios of
 # each round (the game's first window, its name prompt, against the bare
 # prompt; its memory with the main window up against the bare window) and the
-# raw figures; then the delay from a click on a key to its sound at the null
-# sink. Run by hand (sound_onset needs libpulse-dev and libxtst-dev at build time):
+# raw figures; then bench/sound-figures.sh: the delay from a click on a key to
+# its sound at the sink, and what sound costs, on PulseAudio and PipeWire
+# (SOUND_RUNS runs each, 3 unless told). Run by hand (sound_onset needs
+# libpulse-dev and libxtst-dev at build time):
 #
 #   bench/measure.sh BUILD-DIR [ROUNDS]
 set -euo pipefail
@@ -103,18 +105,14 @@ paste -d'|' "$work/bare" "$work/prompt" "$work/game" | sed 's/|/ | /g; s/^/  /'
 read -r _ _ _ pid <<<"$(launch game)"
 main=$(xdotool search --onlyvisible --name '^Quintavo $')
 xdotool mousemove --window "$main" 484 439 click 1  # key 9: a wrong answer, no box
-sleep 12  # past the time the sound device stays open after a sound
+sleep 4  # past the sound's end and the moment its stream stays open after it
 before=$(cpu_ticks "$pid")
 sleep 20
 after=$(cpu_ticks "$pid")
 hz=$(getconf CLK_TCK)
-echo "idle CPU over 20 s: $((after - before)) ticks of 1/$hz s, $(echo "($after - $before) * 100 / $hz / 20" | bc -l | cut -c1-5) % of a core (target 0.1 %)"
+echo "idle CPU over 20 s: $((after - before)) ticks of 1/$hz s, $(echo "($after - $before) * 100 / $hz / 20" | bc -l | cut -c1-5) % of a core (target 0.05 %, with the sound server)"
 echo "  busiest threads: $(for t in /proc/"$pid"/task/*; do echo "$(awk '{print $14 + $15}' "$t/stat") $(cat "$t/comm")"; done | sort -rn | head -n 3 | tr '\n' ',')"
-
-# Click to sound, on keys that are never an answer so that no box opens.
-if [ -x "$build/sound_onset" ]; then
-    "$build/sound_onset" "$main" 21 | tail -n 2
-else
-    echo "sound onset: not built (needs libpulse-dev and libxtst-dev)"
-fi
 kill "$pid"
+
+# Click to sound, and what sound costs, on each sound server installed.
+"$(dirname "$0")/sound-figures.sh" "$build" "${SOUND_RUNS:-3}"

@@ -34,25 +34,29 @@ protected:
     static QByteArray endOf(const char* file) {
         QFile f(sound(file));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        QByteArray pcm = f.readAll().mid(44);  // the synthesiser writes a plain 44-byte header
+        QByteArray pcm = f.readAll().mid(44);  // the renderer writes a plain 44-byte header
         while (!pcm.isEmpty() && pcm.back() == 0) pcm.chop(1);
         return pcm.right(4000);
     }
 };
 
 TEST_F(LazySoundPlayerTest, TheSoundsAskedWhileTheModuleLoadsAreHeardTheLastOne) {
+    // The device is closed after each sound, and the disk driver starts its
+    // file anew at each opening: what one sound left is read before the next.
+    QByteArray first, second;
     {
         LazySoundPlayer player;  // the module beside this program, as beside the game
         player.play(sound("1.wav").toStdString());
         player.play(sound("5.wav").toStdString());  // before the module can be there
-        QTest::qWait(1800);
+        QTest::qWait(2200);
+        first = heard();
         player.play(sound("6.wav").toStdString());  // with the module loaded
-        QTest::qWait(1800);
+        QTest::qWait(2200);
     }
-    const QByteArray got = heard();
-    EXPECT_FALSE(got.contains(endOf("1.wav"))) << "replaced before it could sound";
-    EXPECT_TRUE(got.contains(endOf("5.wav")));
-    EXPECT_TRUE(got.contains(endOf("6.wav")));
+    second = heard();
+    EXPECT_FALSE(first.contains(endOf("1.wav"))) << "replaced before it could sound";
+    EXPECT_TRUE(first.contains(endOf("5.wav")));
+    EXPECT_TRUE(second.contains(endOf("6.wav")));
 }
 
 TEST_F(LazySoundPlayerTest, NoModuleIsSilence) {

@@ -162,5 +162,62 @@ else
     echo "case: a frozen sound server: skipped, pulseaudio is not installed"
 fi
 
+# 9. A sound server frozen during a run, then killed and started again: the
+#    window answers all along, and once the server is back the next click
+#    sounds at its sink.
+if command -v pulseaudio >/dev/null && command -v parecord >/dev/null; then
+    pa9() { PULSE_SERVER="unix:$work/pulse9" "$@"; }
+    start_pulse() {
+        pulseaudio -n --daemonize=no --system=false --exit-idle-time=-1 --disallow-exit --use-pid-file=false \
+            -L module-null-sink -L "module-native-protocol-unix auth-anonymous=1 socket=$work/pulse9" \
+            >>"$work/pulse9.log" 2>&1 &
+        pulse9=$!
+        for _ in $(seq 100); do pa9 pactl info >/dev/null 2>&1 && return 0; sleep 0.1; done
+        fail "the sound server did not start"
+    }
+    playing() { pa9 pactl list sink-inputs 2>/dev/null | grep -q 'Corked: no'; }
+    # Runs a click (its arguments) and tells whether it started a sound that
+    # reached the sink, with nothing playing before it.
+    click_sounds() {
+        pa9 parecord --raw --format=s16le --rate=44100 --channels=1 -d @DEFAULT_MONITOR@ "$work/heard.raw" 2>/dev/null &
+        local recorder=$! started=no
+        sleep 1  # a monitor gives nothing for a while after a recorder connects
+        playing && fail "a sound was still playing before the click"
+        "$@"
+        for _ in $(seq 20); do playing && { started=yes; break; }; sleep 0.05; done
+        sleep 1.5
+        kill "$recorder"
+        wait "$recorder" 2>/dev/null || true
+        [ "$started" = yes ] &&
+            od -An -v -td2 -w2 "$work/heard.raw" | awk '{v = $1 < 0 ? -$1 : $1; if (v > 300) n++} END {exit n < 1000}'
+    }
+    echo "case: a sound server frozen, then killed and started again"
+    start_pulse
+    export PULSE_SERVER="unix:$work/pulse9"
+    start_named
+    xdotool key Return
+    main=$(past_boxes) || exit 1
+    click_sounds white_key "$main" 9 || fail "no sound before any fault"
+    kill -STOP "$pulse9"
+    answer "$main"  # the window answers while the server is frozen
+    kill -CONT "$pulse9"
+    sleep 2  # what was asked for meanwhile plays out
+    click_sounds new_sound "$main" || fail "no sound once the frozen server went on"
+    kill -KILL "$pulse9"
+    wait "$pulse9" 2>/dev/null || true
+    answer "$main"  # and while there is no server at all
+    start_pulse
+    click_sounds new_sound "$main" || fail "no sound at the first click once the server was back"
+    sleep 1
+    click_sounds new_sound "$main" || fail "no sound at the next click"
+    menu "$main" "$MENU_ESCI"
+    confirm "$(wait_for "$FAREWELL")"
+    boxes_until_end
+    kill "$pulse9"
+    wait "$pulse9" 2>/dev/null || true
+    unset PULSE_SERVER
+else
+    echo "case: a sound server frozen, then killed and started again: skipped, pulseaudio is not installed"
+fi
 [ -s "$work/stderr" ] && fail "the program wrote on stderr"
 echo "every fault survived"
