@@ -26,6 +26,8 @@ public:
     void warningBox(const std::string& prompt) override;
     std::string inputBox(const std::string& prompt) override;
     void playSound(const std::string& path) override;
+    // Readies the sound player in the background, once the window is up.
+    void preloadSound() { sound_.preload(); }
     std::string programFolder() override;
     std::string recordsDirectory() override;
     float timeOfDay() override;

@@ -36,6 +36,11 @@ void LazySoundPlayer::play(std::string path) {
     if (!loader_.joinable()) loader_ = std::thread([this] { load(); });
 }
 
+void LazySoundPlayer::preload() {
+    std::lock_guard lock(mutex_);
+    if (!module_ && !loader_.joinable()) loader_ = std::thread([this] { load(); });
+}
+
 void LazySoundPlayer::load() {
     Module module;
     // Kept loaded for the rest of the run.

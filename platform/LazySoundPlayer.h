@@ -1,9 +1,10 @@
 #pragma once
 // Plays WAV files through the SDL2 sound player, which lives in a module of
 // its own, modules/quintavo_sound.so beside the program, loaded at the first
-// sound: SDL and the thirty libraries it brings are then not loaded, nor
-// their start-up paid, before the first window opens. play() returns at once; the
-// module is loaded on a thread of its own. No module means silence.
+// sound, or earlier by preload(): SDL, libpulse and the thirty libraries they
+// bring are then not loaded, nor their start-up paid, before the first window
+// opens. play() returns at once; the module is loaded on a thread of its own.
+// No module means silence.
 #include <mutex>
 #include <optional>
 #include <string>
@@ -19,6 +20,9 @@ public:
     LazySoundPlayer& operator=(const LazySoundPlayer&) = delete;
 
     void play(std::string path);
+    // Loads the module now, in the background, so that the first sound need
+    // not wait for it.
+    void preload();
 
     // The module's entry points.
     struct Module {

@@ -59,6 +59,28 @@ TEST_F(LazySoundPlayerTest, TheSoundsAskedWhileTheModuleLoadsAreHeardTheLastOne)
     EXPECT_TRUE(second.contains(endOf("6.wav")));
 }
 
+// Whether the sound module is mapped into this process.
+bool moduleLoaded() {
+    QFile maps("/proc/self/maps");
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("quintavo_sound.so");
+}
+
+TEST_F(LazySoundPlayerTest, PreloadLoadsTheModuleBeforeAnySoundAndPlaysNothing) {
+    if (moduleLoaded()) GTEST_SKIP() << "an earlier test in this process loaded the module";
+    {
+        LazySoundPlayer player;
+        player.preload();
+        player.preload();  // a second call changes nothing
+        for (int i = 0; i < 100 && !moduleLoaded(); ++i) QTest::qWait(50);
+        EXPECT_TRUE(moduleLoaded());
+        QTest::qWait(200);
+        EXPECT_TRUE(heard().isEmpty()) << "preloading plays nothing";
+        player.play(sound("6.wav").toStdString());
+        QTest::qWait(2200);
+    }
+    EXPECT_TRUE(heard().contains(endOf("6.wav")));
+}
+
 TEST_F(LazySoundPlayerTest, NoModuleIsSilence) {
     {
         LazySoundPlayer player(dir.filePath("missing.so").toStdString());

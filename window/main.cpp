@@ -74,5 +74,6 @@ int main(int argc, char** argv) {
         window.move(screen->availableGeometry().center() - window.rect().center());
     window.show();
     window.command1()->setFocus();
+    platform.preloadSound();  // so the first click sounds as soon as any other
     DesktopPlatform::endNow(app.exec());
 }
