@@ -11,11 +11,15 @@ namespace {
 const pa_sample_spec Format{PA_SAMPLE_S16NE, Rate, 1};
 
 // What the stream asks of the server while a sound plays. PipeWire starts
-// and cuts off a sound only at the next turn of its graph, so it is asked
-// for a short one. PulseAudio rewinds what it has mixed ahead whenever a
-// stream starts or is flushed, so a sound starts and stops at once however
-// long the latency; a longer one lets it wake less often while mixing.
-constexpr pa_usec_t ShortLatency = 10'000;
+// and cuts off a sound only at the next turn of its graph, and turns the
+// whole graph as often as the shortest latency any of its streams asks:
+// its PulseAudio service gives a stream about (target length - 2 x 20 ms) / 2,
+// so 85 ms comes to 1024 frames at 48 kHz, its own default turn (21 ms).
+// A shorter wish would only make it wake two to four times as often.
+// PulseAudio rewinds what it has mixed ahead whenever a stream starts or is
+// flushed, so a sound starts and stops at once however long the latency; a
+// longer one lets it wake less often while mixing.
+constexpr pa_usec_t GraphLatency = 85'000;
 constexpr pa_usec_t RewindingLatency = 40'000;
 // And while it is corked: a corked stream's wish for a short latency would
 // still keep some servers (PulseAudio's null sink) waking every few ms.
@@ -162,7 +166,7 @@ bool PulseSoundOutput::play(Device device, std::span<const std::uint8_t> samples
     Locked locked(loop_);
     if (!quick_) {
         // Asked for before the samples: the server takes a stream's requests in order.
-        const pa_buffer_attr attr = bufferFor(rewinds_ ? RewindingLatency : ShortLatency);
+        const pa_buffer_attr attr = bufferFor(rewinds_ ? RewindingLatency : GraphLatency);
         forget(pa_stream_set_buffer_attr(stream_, &attr, nullptr, nullptr));
         quick_ = true;
     }
