@@ -13,6 +13,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "DiskFiles.h"
 #include "FakePlatform.h"
 #include "KillWriter.h"
 #include "game/Game.h"
@@ -23,16 +24,8 @@ namespace {
 using RealFiles = WithRecordFiles<quintavo::test::FakePlatform>;
 using quintavo::Label;
 
-QByteArray read(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void put(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using diskfiles::put;
+using diskfiles::read;
 
 // Starts the kill writer; returns its pid and a pipe end that reads what it prints.
 pid_t spawnWriter(const std::vector<std::string>& args, int& output) {

@@ -8,24 +8,15 @@
 #include <QTest>
 #include <cstdlib>
 
+#include "DiskAudioTest.h"
 #include "platform/LazySoundPlayer.h"
 
 namespace {
 
 QString sound(const char* file) { return QString(QUINTAVO_SOUND_DIR) + "/" + file; }
 
-class LazySoundPlayerTest : public ::testing::Test {
+class LazySoundPlayerTest : public DiskAudioTest {
 protected:
-    QTemporaryDir dir;
-    QString raw = dir.filePath("device.raw");
-    void SetUp() override {
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", raw.toLocal8Bit().constData(), 1);
-    }
-    void TearDown() override {
-        unsetenv("SDL_AUDIODRIVER");
-        unsetenv("SDL_DISKAUDIOFILE");
-    }
     // What reached the device, and the last samples of a sound file.
     QByteArray heard() {
         QFile f(raw);

@@ -14,6 +14,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "DiskFiles.h"
 #include "FakePlatform.h"
 #include "game/Game.h"
 #include "platform/DesktopPlatform.h"
@@ -26,16 +27,8 @@ using quintavo::Label;
 using quintavo::test::Box;
 using quintavo::test::EndOfProgram;
 
-QByteArray read(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void put(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using diskfiles::put;
+using diskfiles::read;
 
 QStringList entries(const QString& dir) { return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System); }
 

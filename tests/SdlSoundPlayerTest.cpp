@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "BadSoundFiles.h"
+#include "DiskAudioTest.h"
 #include "platform/SdlSoundPlayer.h"
 
 namespace {
@@ -41,19 +42,7 @@ QByteArray heard(const QString& raw) {
     return f.open(QIODevice::ReadOnly) ? trimmed(f.readAll()) : QByteArray();
 }
 
-class SdlSoundPlayerTest : public ::testing::Test {
-protected:
-    QTemporaryDir dir;
-    QString raw = dir.filePath("device.raw");
-    void SetUp() override {
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", raw.toLocal8Bit().constData(), 1);
-    }
-    void TearDown() override {
-        unsetenv("SDL_AUDIODRIVER");
-        unsetenv("SDL_DISKAUDIOFILE");
-    }
-};
+class SdlSoundPlayerTest : public DiskAudioTest {};
 
 bool contains(const QByteArray& haystack, const QByteArray& needle) { return haystack.contains(needle); }
 
