@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "DiskFiles.h"
 #include "FakePlatform.h"
 #include "game/Game.h"
 #include "platform/WithRecordFiles.h"
@@ -20,10 +21,7 @@ using RealFiles = WithRecordFiles<quintavo::test::FakePlatform>;
 using quintavo::test::Box;
 using quintavo::test::EndOfProgram;
 
-QByteArray read(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using diskfiles::read;
 
 struct Copy {
     RealFiles platform;
