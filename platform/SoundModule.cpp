@@ -1,13 +1,13 @@
 // The SDL2 sound player as a module that the program loads at its first
 // sound (LazySoundPlayer), so that SDL is not loaded while it starts.
-#include "SdlSoundPlayer.h"
+#include "DesktopSoundPlayer.h"
 
 #define QUINTAVO_SOUND_EXPORT extern "C" __attribute__((visibility("default")))
 
-QUINTAVO_SOUND_EXPORT void* quintavo_sound_open() { return new SdlSoundPlayer; }
+QUINTAVO_SOUND_EXPORT void* quintavo_sound_open() { return new DesktopSoundPlayer; }
 
 QUINTAVO_SOUND_EXPORT void quintavo_sound_play(void* player, const char* path) {
-    static_cast<SdlSoundPlayer*>(player)->play(path);
+    static_cast<DesktopSoundPlayer*>(player)->play(path);
 }
 
-QUINTAVO_SOUND_EXPORT void quintavo_sound_close(void* player) { delete static_cast<SdlSoundPlayer*>(player); }
+QUINTAVO_SOUND_EXPORT void quintavo_sound_close(void* player) { delete static_cast<DesktopSoundPlayer*>(player); }

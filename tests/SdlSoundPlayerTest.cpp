@@ -12,7 +12,7 @@
 
 #include "BadSoundFiles.h"
 #include "DiskAudioTest.h"
-#include "platform/SdlSoundPlayer.h"
+#include "platform/DesktopSoundPlayer.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ bool contains(const QByteArray& haystack, const QByteArray& needle) { return hay
 
 TEST_F(SdlSoundPlayerTest, ASoundIsPlayedWhole) {
     {
-        SdlSoundPlayer player;
+        DesktopSoundPlayer player;
         player.play(sound("3.wav").toStdString());
         QTest::qWait(1800);
     }
@@ -62,7 +62,7 @@ TEST_F(SdlSoundPlayerTest, ASoundIsPlayedWhole) {
 
 TEST_F(SdlSoundPlayerTest, ANewSoundCutsOffTheOneStillPlaying) {
     {
-        SdlSoundPlayer player;
+        DesktopSoundPlayer player;
         player.play(sound("1.wav").toStdString());
         QTest::qWait(300);
         player.play(sound("(note).wav").toStdString());
@@ -85,7 +85,7 @@ TEST_F(SdlSoundPlayerTest, BrokenFilesAndNoDeviceAreSilence) {
     cut.write(original.read(60));  // a header that promises data that is not there
     empty.close(), junk.close(), cut.close();
     {
-        SdlSoundPlayer player;
+        DesktopSoundPlayer player;
         for (const QString& f : {dir.filePath("missing.wav"), empty.fileName(), junk.fileName(), cut.fileName(),
                                  dir.path()})
             player.play(f.toStdString());
@@ -94,7 +94,7 @@ TEST_F(SdlSoundPlayerTest, BrokenFilesAndNoDeviceAreSilence) {
     EXPECT_TRUE(heard(raw).size() < 200) << "nothing but perhaps a few samples of a cut header";
 
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    SdlSoundPlayer silent;
+    DesktopSoundPlayer silent;
     silent.play(sound("4.wav").toStdString());
     QTest::qWait(200);
 }
@@ -111,7 +111,7 @@ TEST_P(BadFileAfterASound, StopsItAndTheNextFilePlaysOnTime) {
     const QByteArray first = pcmOf(sound("(note).wav")), next = pcmOf(sound("3.wav"));
     const QString bad = GetParam().make(dir.path());
     {
-        SdlSoundPlayer player(sound::PlayerTiming{std::chrono::seconds(30)});
+        DesktopSoundPlayer player(sound::PlayerTiming{std::chrono::seconds(30)});
         player.play(sound("(note).wav").toStdString());
         QTest::qWait(300);
         player.play(bad.toStdString());
@@ -143,7 +143,7 @@ TEST_P(RequestAsASoundEnds, IsPlayedAtOnce) {
     const double afterEnd = GetParam() / 1000.0;
     const auto firstLength = static_cast<int>(seconds(QFile(sound("9.wav")).size() - 44) * 1000);
     {
-        SdlSoundPlayer player;
+        DesktopSoundPlayer player;
         player.play(sound("9.wav").toStdString());
         QTest::qWait(firstLength + GetParam());
         player.play(sound("10.wav").toStdString());

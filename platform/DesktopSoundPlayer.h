@@ -6,8 +6,8 @@
 #include "DesktopSoundOutput.h"
 #include "SoundPlayer.h"
 
-class SdlSoundPlayer : public sound::SoundPlayer {
+class DesktopSoundPlayer : public sound::SoundPlayer {
 public:
-    explicit SdlSoundPlayer(sound::PlayerTiming timing = {})
+    explicit DesktopSoundPlayer(sound::PlayerTiming timing = {})
         : SoundPlayer(std::make_unique<sound::DesktopSoundOutput>(), timing) {}
 };
