@@ -4,10 +4,11 @@
 # PulseAudio null sink, alternated; prints medians, min, max, the ratios of
 # each round (the game's first window, its name prompt, against the bare
 # prompt; its memory with the main window up against the bare window) and the
-# raw figures; then bench/sound-figures.sh: the delay from a click on a key to
-# its sound at the sink, and what sound costs, on PulseAudio and PipeWire
-# (SOUND_RUNS runs each, 3 unless told). Run by hand (sound_onset needs
-# libpulse-dev and libxtst-dev at build time):
+# raw figures; then the game's idle CPU beside a bare Qt clock's; then
+# bench/sound-figures.sh: the delay from a click on a key to its sound at the
+# sink, and what sound costs, on PulseAudio and PipeWire (SOUND_RUNS runs
+# each, 3 unless told). Run by hand (sound_onset needs libpulse-dev and
+# libxtst-dev at build time):
 #
 #   bench/measure.sh BUILD-DIR [ROUNDS]
 set -euo pipefail
@@ -101,18 +102,33 @@ echo "  Quintavo:       $(field 3 "$work/game" | mib | stats)"
 echo "raw, per round (ms rss_kB anon_kB; bare | prompt | Quintavo):"
 paste -d'|' "$work/bare" "$work/prompt" "$work/game" | sed 's/|/ | /g; s/^/  /'
 
-# Idle: 20 s in the main window with the sound server running, after one sound.
+# Idle: the main window with the sound server running, after one sound,
+# beside a bare Qt window whose label ticks once a second as the clock does:
+# three spells of 30 s, as clock ticks and as the exact time on a CPU.
 read -r _ _ _ pid <<<"$(launch game)"
+read -r _ clock <<<"$("$build/mapwatch" "$build/bare_clock")"
+pids+=("$pid" "$clock")
 main=$(xdotool search --onlyvisible --name '^Quintavo $')
 xdotool mousemove --window "$main" 484 439 click 1  # key 9: a wrong answer, no box
 sleep 4  # past the sound's end and the moment its stream stays open after it
-before=$(cpu_ticks "$pid")
-sleep 20
-after=$(cpu_ticks "$pid")
 hz=$(getconf CLK_TCK)
-echo "idle CPU over 20 s: $((after - before)) ticks of 1/$hz s, $(echo "($after - $before) * 100 / $hz / 20" | bc -l | cut -c1-5) % of a core (target 0.05 %, with the sound server)"
+cpu_us() { cat /proc/"$1"/task/*/schedstat | awk '{t += $1} END {printf "%d\n", t / 1000}'; }
+: >"$work/idle"
+for spell in 1 2 3; do
+    g0=$(cpu_ticks "$pid") c0=$(cpu_ticks "$clock") gu0=$(cpu_us "$pid") cu0=$(cpu_us "$clock")
+    sleep 30
+    g1=$(cpu_ticks "$pid") c1=$(cpu_ticks "$clock") gu1=$(cpu_us "$pid") cu1=$(cpu_us "$clock")
+    echo "$((g1 - g0)) $((gu1 - gu0)) $((c1 - c0)) $((cu1 - cu0))" >>"$work/idle"
+done
+stats3() { sort -n | awk '{a[NR]=$1} END {printf "%.3f (min %.3f, max %.3f)", a[int((NR+1)/2)], a[1], a[NR]}'; }
+percent_of() { awk -v hz="$hz" -v col="$1" '{print $col * 100 / hz / 30}' "$work/idle" | stats3; }
+exact_of() { awk -v col="$1" '{print $col / 300000}' "$work/idle" | stats3; }
+echo "idle CPU, % of a core over 30 s, 3 spells (target 0.05 %, with the sound server):"
+echo "  Quintavo, as clock ticks of 1/$hz s: $(percent_of 1); exact: $(exact_of 2)"
+echo "  bare Qt clock, as clock ticks:      $(percent_of 3); exact: $(exact_of 4)"
+echo "  raw (game ticks, us | bare clock ticks, us): $(awk '{printf "%d %d | %d %d; ", $1, $2, $3, $4}' "$work/idle")"
 echo "  busiest threads: $(for t in /proc/"$pid"/task/*; do echo "$(awk '{print $14 + $15}' "$t/stat") $(cat "$t/comm")"; done | sort -rn | head -n 3 | tr '\n' ',')"
-kill "$pid"
+kill "$pid" "$clock"
 
 # Click to sound, and what sound costs, on each sound server installed.
 "$(dirname "$0")/sound-figures.sh" "$build" "${SOUND_RUNS:-3}"

@@ -34,6 +34,8 @@ export DISPLAY=":$(cat "$work/display")"
 
 hz=$(getconf CLK_TCK)
 ticks() { local t=0 p; for p in "$@"; do t=$((t + $(awk '{print $14 + $15}' "/proc/$p/stat"))); done; echo "$t"; }
+# The exact time on a CPU, in microseconds, of the processes' live threads.
+cpu_us() { local p; for p in "$@"; do cat /proc/"$p"/task/*/schedstat; done | awk '{t += $1} END {printf "%d\n", t / 1000}'; }
 percent() { echo "$1 * 100 / $hz / $2" | bc -l | awk '{printf "%.3f\n", $1}'; }
 stats() { sort -n | awk '{a[NR]=$1} END {if (NR) printf "median %.3f (min %.3f, max %.3f) over %d", a[int((NR+1)/2)], a[1], a[NR], NR}'; }
 # The length of the keys' sounds, which the clicks every 3 s must outlast.
@@ -91,12 +93,12 @@ for server in "${servers[@]}"; do
         percent $((s1 - s0)) 30 >>"$work/$server.play-server"
         # Idle: from 2 s after the last sound ended (the last click was 3 s ago).
         sleep "$(echo "$sound_s + 2 - 3" | bc -l | awk '{print ($1 > 0 ? $1 : 0)}')"
-        g0=$(ticks "$game") s0=$(ticks $server_pids)
+        g0=$(ticks "$game") s0=$(ticks $server_pids) gu0=$(cpu_us "$game") su0=$(cpu_us $server_pids)
         for t in /proc/"$game"/task/*; do echo "$(awk '{print $14 + $15}' "$t/stat") $(tr " " _ <"$t/comm")"; done >"$work/threads0"
         sleep 30
-        g1=$(ticks "$game") s1=$(ticks $server_pids)
+        g1=$(ticks "$game") s1=$(ticks $server_pids) gu1=$(cpu_us "$game") su1=$(cpu_us $server_pids)
         for t in /proc/"$game"/task/*; do echo "$(awk '{print $14 + $15}' "$t/stat") $(tr " " _ <"$t/comm")"; done >"$work/threads1"
-        echo "$(percent $((g1 - g0 + s1 - s0)) 30) $((g1 - g0)) $((s1 - s0))" >>"$work/$server.idle"
+        echo "$(percent $((g1 - g0 + s1 - s0)) 30) $((g1 - g0)) $((s1 - s0)) $((gu1 - gu0)) $((su1 - su0))" >>"$work/$server.idle"
         echo "$((g1p - g0p)) $((s1p - s0p))" >>"$work/$server.play-ticks"
         echo "  $server run $run: idle ticks over 30 s: game $((g1 - g0)), server $((s1 - s0)); by the game's threads:" \
             "$(paste -d' ' "$work/threads0" "$work/threads1" | awk '$3 - $1 > 0 {printf "%s %d, ", $2, $3 - $1}')" \
@@ -122,6 +124,7 @@ for server in "${servers[@]}"; do
     echo "  together: $(awk '{print ($1 + $2) * 100 / '"$hz"' / 30}' "$work/$server.play-ticks" | stats); ticks of 1/$hz s, game and server, per run: $(tr ' \n' '+ ' <"$work/$server.play-ticks")"
     echo "CPU while idle, from 2 s after the last sound, game and server together, % of a core over 30 s (target 0.05 %):"
     echo "  $(cut -d' ' -f1 "$work/$server.idle" | stats); ticks of 1/$hz s, game and server, per run: $(cut -d' ' -f2,3 "$work/$server.idle" | tr ' \n' '+ ' )"
+    echo "  exact: $(awk '{print ($4 + $5) / 300000}' "$work/$server.idle" | stats); microseconds, game and server, per run: $(cut -d' ' -f4,5 "$work/$server.idle" | tr ' \n' '+ ' )"
     echo "  the server alone before the game started, 30 s: $(cut -d' ' -f1 "$work/$server.baseline" | stats); ticks per run: $(cut -d' ' -f2 "$work/$server.baseline" | tr '\n' ' ')"
     if [ -n "${VERBOSE:-}" ]; then cat "$work/$server.clicks" "$work/$server.threads"; fi
 done

@@ -41,6 +41,12 @@ void messages(QtMsgType type, const QMessageLogContext& context, const QString& 
 
 int main(int argc, char** argv) {
     qInstallMessageHandler(messages);
+    // Every repaint of this window is small: the clock once a second, a key,
+    // a counter. Through X shared memory each one first waits a round trip
+    // for the server to be done with the last, which was a third of what the
+    // ticking clock cost; the plain protocol just sends the few pixels. A
+    // setting of the user's own wins.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
     starting = false;
     QApplication::setApplicationName(QStringLiteral("Quintavo"));
