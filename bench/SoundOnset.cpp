@@ -7,6 +7,9 @@
 // sink whole, then median, min and max for each quiet.
 //
 // usage: sound_onset WINDOW-ID SOUND-DIR QUIET-SECONDS...
+// ONSET_FRAGMENT_MS (5 unless set) is how often the server hands the
+// recording over. A recorder sets the pace of PipeWire's graph when it asks
+// a shorter one than the players do, so a long one shows the game's own.
 // A quiet is the time from the previous click (from the start, for the
 // first). It clicks keys 9, 10 and 11 in turn: never an answer, so no box
 // opens, and never the same key twice running.
@@ -155,8 +158,10 @@ int main(int argc, char** argv) {
     if (!display) return 1;
 
     const pa_sample_spec format{PA_SAMPLE_S16LE, Rate, 1};
+    const char* fragmentMs = std::getenv("ONSET_FRAGMENT_MS");
+    const auto fragment = static_cast<std::uint32_t>(2 * Rate * (fragmentMs ? std::atof(fragmentMs) : 5.0) / 1000);
     const pa_buffer_attr buffer{static_cast<std::uint32_t>(-1), static_cast<std::uint32_t>(-1),
-                                static_cast<std::uint32_t>(-1), static_cast<std::uint32_t>(-1), 440};
+                                static_cast<std::uint32_t>(-1), static_cast<std::uint32_t>(-1), fragment & ~1u};
     int error = 0;
     pa_simple* stream = pa_simple_new(nullptr, "sound_onset", PA_STREAM_RECORD, "@DEFAULT_MONITOR@", "onset", &format,
                                       nullptr, &buffer, &error);

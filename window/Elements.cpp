@@ -33,7 +33,7 @@ CaptionLabel::CaptionLabel(const layout::Element& e, QWidget* parent)
     else colours.setColor(QPalette::WindowText, colours.color(QPalette::ButtonText));
     setPalette(colours);
     setText(QString::fromUtf8(e.caption.data(), static_cast<int>(e.caption.size())));
-    setGeometry(pixelGeometry(e));
+    place(pixelGeometry(e));
     designed_ = geometry();
     designedAdvance_ = fontMetrics().horizontalAdvance(text());
 }
@@ -45,9 +45,17 @@ void CaptionLabel::setCaption(const QString& caption) {
         QRect grown(designed_.topLeft(), QSize(designed_.width() + std::max(0, wider), designed_.height()));
         const int room = roomToTheRight();
         if (grown.right() >= room) grown.moveRight(std::max(room - 1, grown.width() - 1));
-        setGeometry(grown);
+        place(grown);
     }
     emit captionChanged(caption);
+}
+
+// A label's size is only ever what this class gives it. Held fixed, a new
+// caption does not send its parent a request to lay it out again, which
+// would be one more event on every tick of the clock.
+void CaptionLabel::place(const QRect& geometry) {
+    setFixedSize(geometry.size());
+    move(geometry.topLeft());
 }
 
 int CaptionLabel::roomToTheRight() const {

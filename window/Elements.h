@@ -23,6 +23,7 @@ signals:
     void captionChanged(const QString& caption);
 
 private:
+    void place(const QRect& geometry);
     int roomToTheRight() const;
 
     bool autoSize_;
