@@ -69,9 +69,9 @@ for server in "${servers[@]}"; do
         server_pids=$("$server_sh" pids "$dir")
         # The server's own cost, before any game: what it spends with no client.
         sleep 5
-        s0=$(ticks $server_pids)
+        s0=$(ticks $server_pids) su0=$(cpu_us $server_pids)
         sleep 30
-        echo "$(percent $(($(ticks $server_pids) - s0)) 30) $(($(ticks $server_pids) - s0))" >>"$work/$server.baseline"
+        echo "$(percent $(($(ticks $server_pids) - s0)) 30) $(($(ticks $server_pids) - s0)) $(($(cpu_us $server_pids) - su0))" >>"$work/$server.baseline"
         launch
         # The first click of the run, then each quiet; then the short ones again.
         "$build/sound_onset" "$main" "$build/suoni" 2 0.05 1.1 1.2 2 12 40 0.05 1.1 1.2 2 "$end" "$end_after" 2 \
@@ -125,6 +125,6 @@ for server in "${servers[@]}"; do
     echo "CPU while idle, from 2 s after the last sound, game and server together, % of a core over 30 s (target 0.05 %):"
     echo "  $(cut -d' ' -f1 "$work/$server.idle" | stats); ticks of 1/$hz s, game and server, per run: $(cut -d' ' -f2,3 "$work/$server.idle" | tr ' \n' '+ ' )"
     echo "  exact: $(awk '{print ($4 + $5) / 300000}' "$work/$server.idle" | stats); microseconds, game and server, per run: $(cut -d' ' -f4,5 "$work/$server.idle" | tr ' \n' '+ ' )"
-    echo "  the server alone before the game started, 30 s: $(cut -d' ' -f1 "$work/$server.baseline" | stats); ticks per run: $(cut -d' ' -f2 "$work/$server.baseline" | tr '\n' ' ')"
+    echo "  the server alone before the game started, 30 s: $(cut -d' ' -f1 "$work/$server.baseline" | stats); ticks per run: $(cut -d' ' -f2 "$work/$server.baseline" | tr '\n' ' '); exact, microseconds: $(cut -d' ' -f3 "$work/$server.baseline" | tr '\n' ' ')"
     if [ -n "${VERBOSE:-}" ]; then cat "$work/$server.clicks" "$work/$server.threads"; fi
 done

@@ -259,6 +259,52 @@ TEST_F(WindowTest, ACounterShowsItsWholeBorderAfterItsFirstChange) {
     }
 }
 
+// The clock and the counters draw their digits from characters laid out
+// once; what the player sees must be what the toolkit's own label draws.
+TEST_F(WindowTest, DigitsAreDrawnExactlyAsTheToolkitDrawsThem) {
+    const struct {
+        quintavo::Label label;
+        const char* caption;
+    } table[] = {
+        {quintavo::Label::lblconto, "00:15:00"}, {quintavo::Label::lblconto, "00:14:59"},
+        {quintavo::Label::lblconto, "00.00.00"}, {quintavo::Label::lblconto, "00:00:00"},
+        {quintavo::Label::lblScore, "0"},        {quintavo::Label::lblScore, "32767"},
+        {quintavo::Label::lblScore1, "7"},       {quintavo::Label::lblScore1, "1000"},
+        {quintavo::Label::lblpunti, "12"},       {quintavo::Label::lblnome, "Anna"},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.caption);
+        CaptionLabel* label = form.label(row.label);
+        label->setCaption(QString::fromLatin1(row.caption));
+        // The same label as the toolkit draws it.
+        QLabel plain;
+        plain.setFont(label->font());
+        plain.setFrameStyle(label->frameStyle());
+        plain.setLineWidth(label->lineWidth());
+        plain.setIndent(0);
+        plain.setMargin(0);
+        plain.setAlignment(label->alignment());
+        plain.setPalette(label->palette());
+        plain.setText(label->text());
+        plain.resize(label->size());
+        const auto drawn = [](QWidget& widget) {
+            QImage image(widget.size(), QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            widget.render(&image, {}, {}, QWidget::DrawChildren);
+            return image;
+        };
+        const QImage ours = drawn(*label), toolkit = drawn(plain);
+        int differ = 0, inked = 0;
+        for (int y = 0; y < ours.height(); ++y)
+            for (int x = 0; x < ours.width(); ++x) {
+                differ += ours.pixel(x, y) != toolkit.pixel(x, y);
+                inked += ours.pixel(x, y) == label->palette().color(QPalette::WindowText).rgb();
+            }
+        EXPECT_EQ(differ, 0) << "of " << ours.width() << " x " << ours.height() << " pixels";
+        EXPECT_GT(inked, 20) << "the caption is drawn at all";
+    }
+}
+
 TEST_F(WindowTest, ALongNameIsShownWholeOnOneLine) {
     CaptionLabel* name = form.label(quintavo::Label::lblnome1);
     const QRect designed = pixelGeometry(layout::find("lblnome1"));

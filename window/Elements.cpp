@@ -50,6 +50,19 @@ void CaptionLabel::setCaption(const QString& caption) {
     emit captionChanged(caption);
 }
 
+// The clock and the counters: the frame as any label's, the digits from
+// characters laid out once.
+void CaptionLabel::paintEvent(QPaintEvent* event) {
+    if (!isEnabled() || !DigitText::suits(text())) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    drawFrame(&painter);
+    painter.setPen(palette().color(foregroundRole()));
+    digits_.draw(painter, contentsRect(), alignment(), text(), font());
+}
+
 // A label's size is only ever what this class gives it. Held fixed, a new
 // caption does not send its parent a request to lay it out again, which
 // would be one more event on every tick of the clock.

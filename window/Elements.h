@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QWidget>
 
+#include "DigitText.h"
 #include "Layout.h"
 
 // A label that can follow its caption's size, keeping its left and top.
@@ -22,6 +23,9 @@ public:
 signals:
     void captionChanged(const QString& caption);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void place(const QRect& geometry);
     int roomToTheRight() const;
@@ -29,6 +33,7 @@ private:
     bool autoSize_;
     QRect designed_;
     int designedAdvance_;
+    DigitText digits_;
 };
 
 // A solid horizontal or vertical line, drawn centred on its geometric line.
