@@ -41,26 +41,49 @@ constexpr double Match = 0.9;         // normalised correlation that counts as t
 
 std::mutex mutex;
 std::vector<std::int16_t> recording;
-std::vector<Clock::time_point> dates;  // of every 220th sample
+std::vector<Clock::time_point> reads;  // when each piece of 220 samples was read
 std::atomic<bool> stop{false};
 
-// Reads the monitor in 5 ms pieces and dates them: the last sample of a
-// piece was recorded the stream's latency before the read returned.
+// Reads the monitor in pieces of 220 samples, noting when each came.
 void listen(pa_simple* stream) {
     std::int16_t piece[220];
     while (!stop) {
         int error = 0;
         if (pa_simple_read(stream, piece, sizeof piece, &error) < 0) return;
         const auto now = Clock::now();
-        const pa_usec_t latency = pa_simple_get_latency(stream, &error);
         std::lock_guard lock(mutex);
         recording.insert(recording.end(), piece, piece + 220);
-        dates.push_back(now - std::chrono::microseconds(latency) - std::chrono::microseconds(219 * 1000000LL / Rate));
+        reads.push_back(now);
+    }
+}
+
+// The sink plays its samples one after the other at Rate, so within a
+// stretch of play a piece's last sample was played at start + n / Rate. A
+// piece comes at the earliest once its last sample has been played, and
+// later by however long the server held it: a whole turn of its graph, for
+// a recorder that asks for long pieces. So each piece is dated by the piece
+// that came soonest after its own last sample among those of the next
+// 0.4 s. Looking only ahead keeps a pause of the sink's (PipeWire suspends
+// an idle one, and its monitor then gives nothing) from dating the pieces
+// after it as if no time had gone by.
+std::vector<Clock::time_point> dates;  // of the last sample of each piece
+
+void dateRecording() {
+    const auto played = [](std::size_t piece) {
+        return std::chrono::microseconds(static_cast<long long>((piece + 1) * 220) * 1000000LL / Rate);
+    };
+    const std::size_t ahead = Rate * 4 / 10 / 220;
+    dates.resize(reads.size());
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+        auto start = Clock::time_point::max();
+        for (std::size_t j = i; j < std::min(reads.size(), i + ahead); ++j) start = std::min(start, reads[j] - played(j));
+        dates[i] = start + played(i);
     }
 }
 
 Clock::time_point dateOf(std::size_t sample) {
-    return dates[sample / 220] + std::chrono::microseconds((sample % 220) * 1000000LL / Rate);
+    const std::size_t piece = sample / 220;
+    return dates[piece] - std::chrono::microseconds(static_cast<long long>(219 - sample % 220) * 1000000LL / Rate);
 }
 
 std::size_t sampleAt(Clock::time_point t) {
@@ -201,6 +224,7 @@ int main(int argc, char** argv) {
     stop = true;
     listener.join();
     pa_simple_free(stream);
+    dateRecording();
 
     std::map<double, std::vector<double>> byQuiet;
     std::vector<double> all;

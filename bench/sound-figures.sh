@@ -8,6 +8,11 @@
 # from /proc. Each run starts a fresh server and a fresh game. Run by hand:
 #
 #   bench/sound-figures.sh BUILD-DIR [RUNS] [SERVER...]     (servers: pulseaudio pipewire)
+#
+# The recorder asks for 5 ms pieces; ONSET_FRAGMENT_MS=100 makes it ask for
+# long ones, as a recorder (or a player) that cares for little wake-ups does:
+# on PipeWire it then sets a slower pace for the whole graph, the game's
+# sounds included.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 runs=${2:-3}
