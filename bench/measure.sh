@@ -7,8 +7,8 @@
 # raw figures; then the game's idle CPU beside a bare Qt clock's; then
 # bench/sound-figures.sh: the delay from a click on a key to its sound at the
 # sink, and what sound costs, on PulseAudio and PipeWire (SOUND_RUNS runs
-# each, 3 unless told). Run by hand (sound_onset needs libpulse-dev and
-# libxtst-dev at build time):
+# each, 3 unless told; 0 skips them). Run by hand (sound_onset needs
+# libpulse-dev and libxtst-dev at build time):
 #
 #   bench/measure.sh BUILD-DIR [ROUNDS]
 set -euo pipefail
@@ -131,4 +131,5 @@ echo "  busiest threads: $(for t in /proc/"$pid"/task/*; do echo "$(awk '{print 
 kill "$pid" "$clock"
 
 # Click to sound, and what sound costs, on each sound server installed.
+[ "${SOUND_RUNS:-3}" -gt 0 ] || exit 0
 "$(dirname "$0")/sound-figures.sh" "$build" "${SOUND_RUNS:-3}"

@@ -2,14 +2,14 @@
 
 #include <cstdlib>
 
-#include "SdlSoundOutput.h"
+#include "SdlModuleOutput.h"
 #ifdef QUINTAVO_PULSE
 #include "PulseSoundOutput.h"
 #endif
 
 namespace sound {
 
-DesktopSoundOutput::DesktopSoundOutput() : sdl_(std::make_unique<SdlSoundOutput>()) {
+DesktopSoundOutput::DesktopSoundOutput() : sdl_(std::make_unique<SdlModuleOutput>()) {
 #ifdef QUINTAVO_PULSE
     const char* driver = std::getenv("SDL_AUDIODRIVER");
     if (!driver || !*driver) pulse_ = std::make_unique<PulseSoundOutput>();

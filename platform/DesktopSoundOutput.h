@@ -1,8 +1,8 @@
 #pragma once
 // The sound system a desktop has: a PulseAudio server (PulseAudio's own or
 // PipeWire's) when one answers, else whatever SDL2 finds (ALSA, and on
-// other systems their own). Naming an SDL driver in SDL_AUDIODRIVER picks
-// SDL alone. Each restart looks again, so a server that was down is found
+// other systems their own), from a module loaded only then. Naming an SDL
+// driver in SDL_AUDIODRIVER picks SDL alone. Each restart looks again, so a server that was down is found
 // once it is back.
 #include <memory>
 
@@ -30,7 +30,7 @@ private:
     static Device inner(Device device) { return device & ~SdlBit; }
 
     std::unique_ptr<SoundOutput> pulse_;  // null when not built with libpulse, or SDL is asked for
-    std::unique_ptr<SoundOutput> sdl_;
+    std::unique_ptr<SoundOutput> sdl_;    // loads SDL at its first restart
     bool usingSdl_ = false;  // set by restart(), read on the same thread
 };
 

@@ -2,20 +2,9 @@
 
 #include <dlfcn.h>
 
-#include <filesystem>
-#include <system_error>
+#include "ModulesFolder.h"
 
-namespace {
-
-std::string besideProgram(const char* file) {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return (program.parent_path() / file).string();
-}
-
-}  // namespace
-
-LazySoundPlayer::LazySoundPlayer() : LazySoundPlayer(besideProgram("modules/quintavo_sound.so")) {}
+LazySoundPlayer::LazySoundPlayer() : LazySoundPlayer(moduleBesideProgram("quintavo_sound.so")) {}
 
 LazySoundPlayer::LazySoundPlayer(std::string modulePath) : modulePath_(std::move(modulePath)) {}
 

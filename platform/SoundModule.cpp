@@ -1,5 +1,5 @@
-// The SDL2 sound player as a module that the program loads at its first
-// sound (LazySoundPlayer), so that SDL is not loaded while it starts.
+// The game's sound player as a module that the program loads once its window
+// is up (LazySoundPlayer), so that no sound library is loaded while it starts.
 #include "DesktopSoundPlayer.h"
 
 #define QUINTAVO_SOUND_EXPORT extern "C" __attribute__((visibility("default")))

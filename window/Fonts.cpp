@@ -14,5 +14,10 @@ QFont fontFor(const layout::Font& font) {
     result.setStyleHint(font.face == layout::Face::TimesNewRoman ? QFont::Serif : QFont::SansSerif);
     result.setPointSizeF(font.points);
     result.setWeight(font.face == layout::Face::ArialBlack ? QFont::Black : font.bold ? QFont::Bold : QFont::Normal);
+    // The captions are Latin, which needs no shaping: laid out from the face's
+    // own advances and kerning pairs, as the window was designed, and without
+    // a copy of each face's layout tables in memory. A name in a script that
+    // needs shaping is still shaped.
+    result.setStyleStrategy(QFont::PreferNoShaping);
     return result;
 }

@@ -1,6 +1,7 @@
 #include "Pictures.h"
 
 #include <QImage>
+#include <QImageReader>
 #include <algorithm>
 #include <cmath>
 
@@ -49,7 +50,12 @@ QPixmap pixmap(Picture picture, qreal devicePixelRatio) {
     // at that very size.
     const bool whole = devicePixelRatio == std::round(devicePixelRatio) && devicePixelRatio <= RenderedScales;
     const int scale = whole ? std::max(1, static_cast<int>(devicePixelRatio)) : RenderedScales;
-    QImage image(QStringLiteral(":/pictures/%1@%2x.png").arg(QLatin1String(s.name)).arg(scale));
+    // Read as the PNG it is: Qt would otherwise load every image format
+    // plugin it has, and the SVG renderer with them, to ask each if it knows
+    // the file.
+    QImageReader reader(QStringLiteral(":/pictures/%1@%2x.png").arg(QLatin1String(s.name)).arg(scale), "png");
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
     const QSize wanted = s.size * devicePixelRatio;
     if (image.size() != wanted) image = image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     image.setDevicePixelRatio(devicePixelRatio);

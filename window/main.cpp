@@ -11,6 +11,7 @@
 #include "EventTable.h"
 #include "Form1.h"
 #include "MenuCommands.h"
+#include "PlainStyle.h"
 #include "game/Game.h"
 #include "platform/DesktopPlatform.h"
 
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     starting = false;
     QApplication::setApplicationName(QStringLiteral("Quintavo"));
+    QApplication::setStyle(new PlainStyle);  // before the first box: buttons without icons
 
     // Qt's own buttons and texts in Italian: "OK", "Annulla".
     QTranslator qtItalian;

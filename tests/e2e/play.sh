@@ -13,6 +13,8 @@ echo "first run: one correct answer sets the record"
 start
 main=$(enter "Anna")
 answer "$main"
+# The pictures and the boxes so far are PNG or none: no image plugin is loaded for them.
+grep -q /imageformats/ "/proc/$pid/maps" && fail "an image format plugin was loaded"
 menu "$main" "$MENU_RISPOSTE"
 xdotool key Down Return  # "Risposte esatte"
 confirm "$(wait_for "$BOX")"
