@@ -144,8 +144,9 @@ std::size_t AlsaSoundOutput::queued(Device device) {
         s->failed = true;
         return 0;
     }
+    // Once it has stopped (an underrun at the end of the sound) all has played.
     snd_pcm_sframes_t delay = 0;
-    if (snd_pcm_delay(s->pcm, &delay) < 0 || delay < 0) delay = 0;  // an underrun at the end: all played
+    if (snd_pcm_delay(s->pcm, &delay) < 0 || snd_pcm_state(s->pcm) != SND_PCM_STATE_RUNNING || delay < 0) delay = 0;
     if (s->unsentFrames() == 0) return static_cast<std::size_t>(delay) * 2;
     // More is held back: the player is to look again when half the lead is left.
     return static_cast<std::size_t>(std::max<snd_pcm_sframes_t>(delay - s->lead / 2, 1)) * 2;
@@ -166,7 +167,7 @@ void AlsaSoundOutput::close(Device device) {
         streams_.erase(it);
         ++closing_;
     }
-    if (!s->failed) {
+    if (!s->failed && snd_pcm_state(s->pcm) == SND_PCM_STATE_RUNNING) {
         snd_pcm_nonblock(s->pcm, 0);  // a non-blocking PCM would not wait for its end
         snd_pcm_drain(s->pcm);
     }
