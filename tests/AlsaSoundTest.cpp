@@ -102,6 +102,7 @@ TEST_F(AlsaSoundTest, TheOutputFeedsTheDeviceAsItIsLookedAt) {
     playOut(out, device);
     out.close(device);
     EXPECT_EQ(heard(), pcm) << "the whole sound, and nothing else";
+    EXPECT_EQ(runs().size(), 1u) << "the device ran dry before the end: a gap";
 }
 
 TEST_F(AlsaSoundTest, SilenceStopsTheDeviceAtOnce) {
