@@ -42,27 +42,25 @@ struct AlsaSoundOutput::Stream {
     }
     snd_pcm_sframes_t unsentFrames() const { return static_cast<snd_pcm_sframes_t>((held.size() - sent) / 2); }
 
-    // Writes what the lead has room for and sets the device going; false
-    // when the device cannot go on.
+    // Writes what the lead has room for, in one go, and sets the device
+    // going; false when the device cannot go on.
     bool feed() {
-        int recoveries = 0;
         bool wrote = false;
-        while (unsentFrames() > 0) {
+        for (int attempt = 0; unsentFrames() > 0; ++attempt) {
             snd_pcm_sframes_t result = snd_pcm_avail(pcm);
             if (result >= 0) {
                 const snd_pcm_sframes_t room = std::min(result, lead - (buffer - result));
                 if (room <= 0) break;
                 result = snd_pcm_writei(pcm, held.data() + sent,
                                         static_cast<snd_pcm_uframes_t>(std::min(room, unsentFrames())));
-                if (result > 0) {
-                    sent += static_cast<std::size_t>(result) * 2;
-                    wrote = true;
-                    continue;
+                if (result >= 0 || result == -EAGAIN) {
+                    sent += static_cast<std::size_t>(std::max<snd_pcm_sframes_t>(result, 0)) * 2;
+                    wrote = result > 0;
+                    break;
                 }
-                if (result == 0 || result == -EAGAIN) break;
             }
             // An underrun (the player came late) or a suspend: set it going again.
-            if (++recoveries > 2 || snd_pcm_recover(pcm, static_cast<int>(result), 1) < 0) return false;
+            if (attempt == 2 || snd_pcm_recover(pcm, static_cast<int>(result), 1) < 0) return false;
         }
         return !wrote || snd_pcm_state(pcm) != SND_PCM_STATE_PREPARED || snd_pcm_start(pcm) == 0;
     }
