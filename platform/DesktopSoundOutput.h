@@ -2,8 +2,8 @@
 // The sound system a desktop has: a PulseAudio server (PulseAudio's own or
 // PipeWire's) when one answers, else ALSA on Linux (AlsaSoundOutput), and
 // on other systems whatever SDL2 finds. Naming an SDL driver in
-// SDL_AUDIODRIVER picks SDL alone. Each restart looks again, so a server that was down is found
-// once it is back.
+// SDL_AUDIODRIVER picks SDL alone. Each restart looks again, so a server
+// that was down is found once it is back.
 #include <memory>
 
 #include "SoundOutput.h"
