@@ -3,6 +3,9 @@
 #include <cstdlib>
 
 #include "SdlModuleOutput.h"
+#ifdef QUINTAVO_ALSA
+#include "AlsaSoundOutput.h"
+#endif
 #ifdef QUINTAVO_PULSE
 #include "PulseSoundOutput.h"
 #endif
@@ -10,23 +13,30 @@
 namespace sound {
 
 DesktopSoundOutput::DesktopSoundOutput() : sdl_(std::make_unique<SdlModuleOutput>()) {
+    [[maybe_unused]] const char* driver = std::getenv("SDL_AUDIODRIVER");
+    [[maybe_unused]] const bool sdlAsked = driver && *driver;
 #ifdef QUINTAVO_PULSE
-    const char* driver = std::getenv("SDL_AUDIODRIVER");
-    if (!driver || !*driver) pulse_ = std::make_unique<PulseSoundOutput>();
+    if (!sdlAsked) pulse_ = std::make_unique<PulseSoundOutput>();
+#endif
+#ifdef QUINTAVO_ALSA
+    if (!sdlAsked) alsa_ = std::make_unique<AlsaSoundOutput>();
 #endif
 }
 
 DesktopSoundOutput::~DesktopSoundOutput() = default;
 
 bool DesktopSoundOutput::restart() {
-    usingSdl_ = !pulse_ || !pulse_->restart();
-    return !usingSdl_ || sdl_->restart();
+    if (pulse_ && pulse_->restart()) {
+        using_ = 0;
+        return true;
+    }
+    using_ = alsa_ ? AlsaBit : SdlBit;
+    return of(using_).restart();
 }
 
 SoundOutput::Device DesktopSoundOutput::open() {
-    if (!usingSdl_) return pulse_->open();
-    const Device d = sdl_->open();
-    return d == 0 ? 0 : d | SdlBit;
+    const Device d = of(using_).open();
+    return d == 0 ? 0 : d | using_;
 }
 
 bool DesktopSoundOutput::play(Device d, std::span<const std::uint8_t> samples) { return of(d).play(inner(d), samples); }

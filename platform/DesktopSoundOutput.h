@@ -1,9 +1,9 @@
 #pragma once
 // The sound system a desktop has: a PulseAudio server (PulseAudio's own or
-// PipeWire's) when one answers, else whatever SDL2 finds (ALSA, and on
-// other systems their own), from a module loaded only then. Naming an SDL
-// driver in SDL_AUDIODRIVER picks SDL alone. Each restart looks again, so a server that was down is found
-// once it is back.
+// PipeWire's) when one answers, else ALSA on Linux (AlsaSoundOutput), and
+// on other systems whatever SDL2 finds, from a module loaded only then.
+// Naming an SDL driver in SDL_AUDIODRIVER picks SDL alone. Each restart
+// looks again, so a server that was down is found once it is back.
 #include <memory>
 
 #include "SoundOutput.h"
@@ -24,14 +24,16 @@ public:
     void close(Device device) override;
 
 private:
-    // A device carries which system opened it, in its top bit.
+    // A device carries which system opened it, in its top bits.
     static constexpr Device SdlBit = Device{1} << 63;
-    SoundOutput& of(Device device) { return (device & SdlBit) ? *sdl_ : *pulse_; }
-    static Device inner(Device device) { return device & ~SdlBit; }
+    static constexpr Device AlsaBit = Device{1} << 62;
+    SoundOutput& of(Device device) { return (device & SdlBit) ? *sdl_ : (device & AlsaBit) ? *alsa_ : *pulse_; }
+    static Device inner(Device device) { return device & ~(SdlBit | AlsaBit); }
 
     std::unique_ptr<SoundOutput> pulse_;  // null when not built with libpulse, or SDL is asked for
+    std::unique_ptr<SoundOutput> alsa_;   // null when not built with ALSA, or SDL is asked for
     std::unique_ptr<SoundOutput> sdl_;    // loads SDL at its first restart
-    bool usingSdl_ = false;  // set by restart(), read on the same thread
+    Device using_ = 0;  // the bit of the system in use, set by restart(), read on the same thread
 };
 
 }  // namespace sound

@@ -1,5 +1,6 @@
 # Debian 12 packages, by what needs them.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libsdl2-dev libpulse-dev
+    libasound2-dev
     libfluidsynth-dev musescore-general-soundfont-small)  # these two render the sounds, at build time only
 RUN_PACKAGES=(qt6-translations-l10n qt6-qpa-plugins fonts-liberation2)
 TEST_PACKAGES=(libgtest-dev libx11-dev xvfb xauth xdotool clang-14 libclang-rt-14-dev
