@@ -2,24 +2,23 @@
 
 #include <cstdlib>
 
-#include "SdlModuleOutput.h"
-#ifdef QUINTAVO_ALSA
-#include "AlsaSoundOutput.h"
-#endif
+#include "ModuleOutput.h"
+#include "ModulesFolder.h"
 #ifdef QUINTAVO_PULSE
 #include "PulseSoundOutput.h"
 #endif
 
 namespace sound {
 
-DesktopSoundOutput::DesktopSoundOutput() : sdl_(std::make_unique<SdlModuleOutput>()) {
+DesktopSoundOutput::DesktopSoundOutput()
+    : sdl_(std::make_unique<ModuleOutput>(moduleBesideProgram("quintavo_sdl_sound.so"))) {
     [[maybe_unused]] const char* driver = std::getenv("SDL_AUDIODRIVER");
     [[maybe_unused]] const bool sdlAsked = driver && *driver;
 #ifdef QUINTAVO_PULSE
     if (!sdlAsked) pulse_ = std::make_unique<PulseSoundOutput>();
 #endif
-#ifdef QUINTAVO_ALSA
-    if (!sdlAsked) alsa_ = std::make_unique<AlsaSoundOutput>();
+#ifdef __linux__
+    if (!sdlAsked) alsa_ = std::make_unique<ModuleOutput>(moduleBesideProgram("quintavo_alsa_sound.so"));
 #endif
 }
 

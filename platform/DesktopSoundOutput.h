@@ -31,7 +31,7 @@ private:
     static Device inner(Device device) { return device & ~(SdlBit | AlsaBit); }
 
     std::unique_ptr<SoundOutput> pulse_;  // null when not built with libpulse, or SDL is asked for
-    std::unique_ptr<SoundOutput> alsa_;   // null when not built with ALSA, or SDL is asked for
+    std::unique_ptr<SoundOutput> alsa_;   // on Linux, unless SDL is asked for; loads ALSA at its first restart
     std::unique_ptr<SoundOutput> sdl_;    // loads SDL at its first restart
     Device using_ = 0;  // the bit of the system in use, set by restart(), read on the same thread
 };

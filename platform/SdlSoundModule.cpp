@@ -1,6 +1,6 @@
-// SDL2's sound output as a module, loaded by SdlModuleOutput the first time
-// the desktop has no PulseAudio server.
-#include "SdlSoundModule.h"
+// SDL2's sound output as a module, loaded by ModuleOutput where the desktop
+// has neither a PulseAudio server nor ALSA.
+#include "OutputModule.h"
 
 #include "SdlSoundOutput.h"
 
@@ -8,7 +8,7 @@ namespace {
 
 sound::SdlSoundOutput& of(void* output) { return *static_cast<sound::SdlSoundOutput*>(output); }
 
-constexpr QuintavoSdlSound EntryPoints{
+constexpr QuintavoSoundOutput EntryPoints{
     [] { return static_cast<void*>(new sound::SdlSoundOutput); },
     [](void* o) { delete &of(o); },
     [](void* o) { return of(o).restart(); },
@@ -24,4 +24,4 @@ constexpr QuintavoSdlSound EntryPoints{
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const QuintavoSdlSound* quintavo_sdl_sound() { return &EntryPoints; }
+extern "C" __attribute__((visibility("default"))) const QuintavoSoundOutput* quintavo_sound_output() { return &EntryPoints; }

@@ -1,14 +1,15 @@
 #pragma once
-// The entry points of modules/quintavo_sdl_sound.so, SDL2's sound output
-// (SdlSoundOutput) in a module of its own: SDL and the twenty libraries it
-// brings are loaded only on a desktop that has no PulseAudio server. Plain C
-// calls on an opaque output, so that no C++ type crosses the boundary.
+// The entry points of a sound output in a module of its own
+// (modules/quintavo_sdl_sound.so, modules/quintavo_alsa_sound.so): SDL or
+// ALSA, and the libraries they bring, are loaded only on a desktop that has
+// no PulseAudio server. Plain C calls on an opaque output, so that no C++
+// type crosses the boundary.
 #include <cstddef>
 #include <cstdint>
 
 extern "C" {
 
-struct QuintavoSdlSound {
+struct QuintavoSoundOutput {
     void* (*create)();
     void (*destroy)(void* output);
     bool (*restart)(void* output);
@@ -20,8 +21,8 @@ struct QuintavoSdlSound {
     void (*close)(void* output, std::uint64_t device);
 };
 
-// The one symbol the module exports.
-using QuintavoSdlSoundEntry = const QuintavoSdlSound* (*)();
-constexpr const char* QuintavoSdlSoundEntryName = "quintavo_sdl_sound";
+// The one symbol each module exports.
+using QuintavoSoundOutputEntry = const QuintavoSoundOutput* (*)();
+constexpr const char* QuintavoSoundOutputEntryName = "quintavo_sound_output";
 
 }  // extern "C"
