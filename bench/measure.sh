@@ -112,13 +112,17 @@ main=$(xdotool search --onlyvisible --name '^Quintavo $')
 xdotool mousemove --window "$main" 484 439 click 1  # key 9: a wrong answer, no box
 sleep 4  # past the sound's end and the moment its stream stays open after it
 hz=$(getconf CLK_TCK)
-cpu_us() { cat /proc/"$1"/task/*/schedstat | awk '{t += $1} END {printf "%d\n", t / 1000}'; }
+# The exact time on a CPU of a process's threads, as in sound-figures.sh.
+on_cpu() { local t; for t in /proc/"$1"/task/*; do echo "${t##*/} $(cut -d' ' -f1 "$t/schedstat")"; done; }
+spent_us() { awk 'NR == FNR {was[$1] = $2; next} {t += $2 - ($1 in was ? was[$1] : 0)} END {printf "%d\n", t / 1000}' "$1" "$2"; }
 : >"$work/idle"
 for spell in 1 2 3; do
-    g0=$(cpu_ticks "$pid") c0=$(cpu_ticks "$clock") gu0=$(cpu_us "$pid") cu0=$(cpu_us "$clock")
+    g0=$(cpu_ticks "$pid") c0=$(cpu_ticks "$clock")
+    on_cpu "$pid" >"$work/gu0" && on_cpu "$clock" >"$work/cu0"
     sleep 30
-    g1=$(cpu_ticks "$pid") c1=$(cpu_ticks "$clock") gu1=$(cpu_us "$pid") cu1=$(cpu_us "$clock")
-    echo "$((g1 - g0)) $((gu1 - gu0)) $((c1 - c0)) $((cu1 - cu0))" >>"$work/idle"
+    g1=$(cpu_ticks "$pid") c1=$(cpu_ticks "$clock")
+    on_cpu "$pid" >"$work/gu1" && on_cpu "$clock" >"$work/cu1"
+    echo "$((g1 - g0)) $(spent_us "$work/gu0" "$work/gu1") $((c1 - c0)) $(spent_us "$work/cu0" "$work/cu1")" >>"$work/idle"
 done
 stats3() { sort -n | awk '{a[NR]=$1} END {printf "%.3f (min %.3f, max %.3f)", a[int((NR+1)/2)], a[1], a[NR]}'; }
 percent_of() { awk -v hz="$hz" -v col="$1" '{print $col * 100 / hz / 30}' "$work/idle" | stats3; }

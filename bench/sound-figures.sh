@@ -39,8 +39,12 @@ export DISPLAY=":$(cat "$work/display")"
 
 hz=$(getconf CLK_TCK)
 ticks() { local t=0 p; for p in "$@"; do t=$((t + $(awk '{print $14 + $15}' "/proc/$p/stat"))); done; echo "$t"; }
-# The exact time on a CPU, in microseconds, of the processes' live threads.
-cpu_us() { local p; for p in "$@"; do cat /proc/"$p"/task/*/schedstat; done | awk '{t += $1} END {printf "%d\n", t / 1000}'; }
+# The exact time on a CPU of the processes' threads: `on_cpu PIDS >FILE`
+# notes each thread's nanoseconds, `spent_us BEFORE AFTER` the microseconds
+# spent between two notes by the threads alive at the second (a thread that
+# ended meanwhile takes its time with it; one that started brings all of its).
+on_cpu() { local p t; for p in "$@"; do for t in /proc/"$p"/task/*; do echo "${t##*/} $(cut -d' ' -f1 "$t/schedstat")"; done; done; }
+spent_us() { awk 'NR == FNR {was[$1] = $2; next} {t += $2 - ($1 in was ? was[$1] : 0)} END {printf "%d\n", t / 1000}' "$1" "$2"; }
 percent() { echo "$1 * 100 / $hz / $2" | bc -l | awk '{printf "%.3f\n", $1}'; }
 stats() { sort -n | awk '{a[NR]=$1} END {if (NR) printf "median %.3f (min %.3f, max %.3f) over %d", a[int((NR+1)/2)], a[1], a[NR], NR}'; }
 # The length of the keys' sounds, which the clicks every 3 s must outlast.
@@ -74,9 +78,11 @@ for server in "${servers[@]}"; do
         server_pids=$("$server_sh" pids "$dir")
         # The server's own cost, before any game: what it spends with no client.
         sleep 5
-        s0=$(ticks $server_pids) su0=$(cpu_us $server_pids)
+        s0=$(ticks $server_pids)
+        on_cpu $server_pids >"$work/su0"
         sleep 30
-        echo "$(percent $(($(ticks $server_pids) - s0)) 30) $(($(ticks $server_pids) - s0)) $(($(cpu_us $server_pids) - su0))" >>"$work/$server.baseline"
+        on_cpu $server_pids >"$work/su1"
+        echo "$(percent $(($(ticks $server_pids) - s0)) 30) $(($(ticks $server_pids) - s0)) $(spent_us "$work/su0" "$work/su1")" >>"$work/$server.baseline"
         launch
         # The first click of the run, then each quiet; then the short ones again.
         "$build/sound_onset" "$main" "$build/suoni" 2 0.05 1.1 1.2 2 12 40 0.05 1.1 1.2 2 "$end" "$end_after" 2 \
@@ -98,12 +104,14 @@ for server in "${servers[@]}"; do
         percent $((s1 - s0)) 30 >>"$work/$server.play-server"
         # Idle: from 2 s after the last sound ended (the last click was 3 s ago).
         sleep "$(echo "$sound_s + 2 - 3" | bc -l | awk '{print ($1 > 0 ? $1 : 0)}')"
-        g0=$(ticks "$game") s0=$(ticks $server_pids) gu0=$(cpu_us "$game") su0=$(cpu_us $server_pids)
+        g0=$(ticks "$game") s0=$(ticks $server_pids)
+        on_cpu "$game" >"$work/gu0" && on_cpu $server_pids >"$work/su0"
         for t in /proc/"$game"/task/*; do echo "$(awk '{print $14 + $15}' "$t/stat") $(tr " " _ <"$t/comm")"; done >"$work/threads0"
         sleep 30
-        g1=$(ticks "$game") s1=$(ticks $server_pids) gu1=$(cpu_us "$game") su1=$(cpu_us $server_pids)
+        g1=$(ticks "$game") s1=$(ticks $server_pids)
+        on_cpu "$game" >"$work/gu1" && on_cpu $server_pids >"$work/su1"
         for t in /proc/"$game"/task/*; do echo "$(awk '{print $14 + $15}' "$t/stat") $(tr " " _ <"$t/comm")"; done >"$work/threads1"
-        echo "$(percent $((g1 - g0 + s1 - s0)) 30) $((g1 - g0)) $((s1 - s0)) $((gu1 - gu0)) $((su1 - su0))" >>"$work/$server.idle"
+        echo "$(percent $((g1 - g0 + s1 - s0)) 30) $((g1 - g0)) $((s1 - s0)) $(spent_us "$work/gu0" "$work/gu1") $(spent_us "$work/su0" "$work/su1")" >>"$work/$server.idle"
         echo "$((g1p - g0p)) $((s1p - s0p))" >>"$work/$server.play-ticks"
         echo "  $server run $run: idle ticks over 30 s: game $((g1 - g0)), server $((s1 - s0)); by the game's threads:" \
             "$(paste -d' ' "$work/threads0" "$work/threads1" | awk '$3 - $1 > 0 {printf "%s %d, ", $2, $3 - $1}')" \
