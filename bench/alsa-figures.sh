@@ -32,7 +32,7 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
 
 hz=$(getconf CLK_TCK)
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+source "$(dirname "$0")/cpu-time.sh"
 # Each live thread's time on a CPU in ns, by name.
 threads() { for t in /proc/"$1"/task/*; do echo "$(tr ' ' _ <"$t/comm") $(cut -d' ' -f1 "$t/schedstat")"; done | sort; }
 spent() { join "$1" "$2" | awk '{d = ($3 - $2) / 1000; if (d > 0) printf "%s %d us, ", $1, d}'; }

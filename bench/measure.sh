@@ -33,8 +33,7 @@ export PULSE_SERVER="unix:$work/pulse"
 rss_kb() { awk '/VmRSS/ {print $2}' "/proc/$1/status"; }
 # The process's own memory, without the pages of shared libraries and fonts.
 anon_kb() { awk '/RssAnon/ {print $2}' "/proc/$1/status"; }
-# CPU time of a process, its ended threads included, in clock ticks.
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+source "$(dirname "$0")/cpu-time.sh"
 
 # One launch: prints "ms rss_kb" once the main window is up.
 launch() {
@@ -112,15 +111,12 @@ main=$(xdotool search --onlyvisible --name '^Quintavo $')
 xdotool mousemove --window "$main" 484 439 click 1  # key 9: a wrong answer, no box
 sleep 4  # past the sound's end and the moment its stream stays open after it
 hz=$(getconf CLK_TCK)
-# The exact time on a CPU of a process's threads, as in sound-figures.sh.
-on_cpu() { local t; for t in /proc/"$1"/task/*; do echo "${t##*/} $(cut -d' ' -f1 "$t/schedstat")"; done; }
-spent_us() { awk 'NR == FNR {was[$1] = $2; next} {t += $2 - ($1 in was ? was[$1] : 0)} END {printf "%d\n", t / 1000}' "$1" "$2"; }
 : >"$work/idle"
 for spell in 1 2 3; do
-    g0=$(cpu_ticks "$pid") c0=$(cpu_ticks "$clock")
+    g0=$(ticks "$pid") c0=$(ticks "$clock")
     on_cpu "$pid" >"$work/gu0" && on_cpu "$clock" >"$work/cu0"
     sleep 30
-    g1=$(cpu_ticks "$pid") c1=$(cpu_ticks "$clock")
+    g1=$(ticks "$pid") c1=$(ticks "$clock")
     on_cpu "$pid" >"$work/gu1" && on_cpu "$clock" >"$work/cu1"
     echo "$((g1 - g0)) $(spent_us "$work/gu0" "$work/gu1") $((c1 - c0)) $(spent_us "$work/cu0" "$work/cu1")" >>"$work/idle"
 done

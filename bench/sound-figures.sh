@@ -38,13 +38,7 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
 
 hz=$(getconf CLK_TCK)
-ticks() { local t=0 p; for p in "$@"; do t=$((t + $(awk '{print $14 + $15}' "/proc/$p/stat"))); done; echo "$t"; }
-# The exact time on a CPU of the processes' threads: `on_cpu PIDS >FILE`
-# notes each thread's nanoseconds, `spent_us BEFORE AFTER` the microseconds
-# spent between two notes by the threads alive at the second (a thread that
-# ended meanwhile takes its time with it; one that started brings all of its).
-on_cpu() { local p t; for p in "$@"; do for t in /proc/"$p"/task/*; do echo "${t##*/} $(cut -d' ' -f1 "$t/schedstat")"; done; done; }
-spent_us() { awk 'NR == FNR {was[$1] = $2; next} {t += $2 - ($1 in was ? was[$1] : 0)} END {printf "%d\n", t / 1000}' "$1" "$2"; }
+source "$(dirname "$0")/cpu-time.sh"
 percent() { echo "$1 * 100 / $hz / $2" | bc -l | awk '{printf "%.3f\n", $1}'; }
 stats() { sort -n | awk '{a[NR]=$1} END {if (NR) printf "median %.3f (min %.3f, max %.3f) over %d", a[int((NR+1)/2)], a[1], a[NR], NR}'; }
 # The length of the keys' sounds, which the clicks every 3 s must outlast.
