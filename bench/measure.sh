@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Start-up time, resident memory and idle CPU of the game beside a bare Qt
-# window (and a bare Qt name prompt), each under the same private Xvfb and
-# PulseAudio null sink, alternated; prints medians, min, max, the ratios of
-# each round (the game's first window, its name prompt, against the bare
-# prompt; its memory with the main window up against the bare window) and the
-# raw figures; then the game's idle CPU beside a bare Qt clock's; then
+# window that shows a line of text (and the same with an empty window, and a
+# bare Qt name prompt), each under the same private Xvfb and PulseAudio null
+# sink, alternated; prints medians, min, max, the ratios of each round (the
+# game's first window, its name prompt, against the bare prompt; its memory
+# with the main window up against the bare window, and against the empty one)
+# and the raw figures; then the game's idle CPU beside a bare Qt clock's; then
 # bench/sound-figures.sh: the delay from a click on a key to its sound at the
 # sink, and what sound costs, on PulseAudio and PipeWire (SOUND_RUNS runs
 # each, 3 unless told; 0 skips them). Run by hand (sound_onset needs
@@ -42,6 +43,7 @@ launch() {
     mkdir -p "$HOME"
     case $kind in
         bare) out=$("$build/mapwatch" "$build/bare_window") ;;
+        empty) out=$("$build/mapwatch" "$build/bare_window" --empty) ;;
         prompt) out=$("$build/mapwatch" "$build/bare_prompt") ;;
         game) out=$("$build/mapwatch" "$build/quintavo") ;;
     esac
@@ -64,16 +66,16 @@ stats() {  # median min max of the numbers on stdin
 
 # Rounds alternate the three programs, so that a slower stretch of the
 # machine weighs on all of them alike; each round gives its own ratios.
-: >"$work/bare" && : >"$work/prompt" && : >"$work/game" && : >"$work/ratios"
+: >"$work/bare" && : >"$work/empty" && : >"$work/prompt" && : >"$work/game" && : >"$work/ratios"
 for round in $(seq "$rounds"); do
-    for kind in bare prompt game; do
+    for kind in bare empty prompt game; do
         read -r ms rss anon pid <<<"$(launch "$kind")"
         echo "$ms $rss $anon" >>"$work/$kind"
         kill "$pid"
         wait "$pid" 2>/dev/null || true
     done
-    paste -d' ' "$work/bare" "$work/prompt" "$work/game" | tail -n 1 |
-        awk '{printf "%.4f %.4f %.4f %.4f\n", $7 / $4, $7 / $1, $8 / $2, $8 / $5}' >>"$work/ratios"
+    paste -d' ' "$work/bare" "$work/prompt" "$work/game" "$work/empty" | tail -n 1 |
+        awk '{printf "%.4f %.4f %.4f %.4f %.4f\n", $7 / $4, $7 / $1, $8 / $2, $8 / $5, $8 / $11}' >>"$work/ratios"
 done
 
 field() { cut -d' ' -f"$1" "$2"; }
@@ -85,21 +87,24 @@ ratio() {  # median min max of the per-round ratios in column $1
 
 echo "launch to the first window's MapNotify, ms, median (min, max) of $rounds rounds:"
 echo "  bare Qt window: $(field 1 "$work/bare" | stats)"
+echo "  empty Qt window: $(field 1 "$work/empty" | stats)"
 echo "  bare Qt prompt: $(field 1 "$work/prompt" | stats)"
 echo "  Quintavo:       $(field 1 "$work/game" | stats)"
 echo "  prompt ratio, Quintavo / bare prompt (target 1.15): $(ratio 1)"
 echo "  ratio to the bare window:                          $(ratio 2)"
 echo "resident memory with the main window up, MiB:"
 echo "  bare Qt window: $(field 2 "$work/bare" | mib | stats)"
+echo "  empty Qt window: $(field 2 "$work/empty" | mib | stats)"
 echo "  bare Qt prompt: $(field 2 "$work/prompt" | mib | stats)"
 echo "  Quintavo:       $(field 2 "$work/game" | mib | stats)"
 echo "  RSS ratio, Quintavo / bare window (target 1.25):   $(ratio 3)"
-echo "  ratio to the bare prompt, which draws text too:    $(ratio 4)"
+echo "  ratio to the bare prompt:                          $(ratio 4)"
+echo "  ratio to the empty window, which loads no font:    $(ratio 5)"
 echo "of which the process's own (anonymous) memory, MiB:"
 echo "  bare Qt window: $(field 3 "$work/bare" | mib | stats)"
 echo "  Quintavo:       $(field 3 "$work/game" | mib | stats)"
-echo "raw, per round (ms rss_kB anon_kB; bare | prompt | Quintavo):"
-paste -d'|' "$work/bare" "$work/prompt" "$work/game" | sed 's/|/ | /g; s/^/  /'
+echo "raw, per round (ms rss_kB anon_kB; bare | empty | prompt | Quintavo):"
+paste -d'|' "$work/bare" "$work/empty" "$work/prompt" "$work/game" | sed 's/|/ | /g; s/^/  /'
 
 # Idle: the main window with the sound server running, after one sound,
 # beside a bare Qt window whose label ticks once a second as the clock does:
