@@ -108,7 +108,9 @@ fresh_records
 printf 'Anna\nRossi' >"$work/pasted"
 xclip -quiet -selection clipboard -i "$work/pasted" >/dev/null 2>&1 &
 clip=$!
-extra_cleanup() { kill "$clip" 2>/dev/null || true; }
+# A case that fails leaves no sound server behind either (one may be frozen).
+pulse= pulse9=
+extra_cleanup() { for p in $clip $pulse $pulse9; do kill -KILL "$p" 2>/dev/null || true; done; }
 snapshot
 echo "case: a pasted name with a line break"
 start
