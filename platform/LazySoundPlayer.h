@@ -2,8 +2,9 @@
 // Plays WAV files through the game's sound player, which lives in a module of
 // its own, modules/quintavo_sound.so beside the program, loaded at the first
 // sound, or earlier by preload(): libpulse and the libraries it brings are
-// then not loaded, nor their start-up paid, before the first window opens. play() returns at once; the module is loaded on a thread of its own.
-// No module means silence.
+// then not loaded, nor their start-up paid, before the first window opens.
+// play() returns at once; the module is loaded on a thread of its own. No
+// module means silence.
 #include <mutex>
 #include <optional>
 #include <string>
