@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "game/Game.h"
-#include "platform/DesktopPlatform.h"
-#include "window/Form1.h"
+#include "shells/qt/QtPlatform.h"
+#include "shells/qt/Form1.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     Form1 form;
-    DesktopPlatform platform(form);
+    QtPlatform platform(form);
     quintavo::Game game(platform);
     const std::string folder = platform.programFolder() + "/suoni/";
     std::vector<double> micros;
@@ -33,5 +33,5 @@ int main(int argc, char** argv) {
     std::printf("median: %.1f us\n", micros[micros.size() / 2]);
     std::printf("max:    %.1f us\n", micros.back());
     std::printf("target: under 1000 us each\n");
-    DesktopPlatform::endNow(0);
+    QtPlatform::endNow(0);
 }

@@ -1,4 +1,4 @@
-#include "AccessibleNames.h"
+#include "window/AccessibleNames.h"
 
 #include <algorithm>
 
@@ -31,7 +31,7 @@ constexpr Entry Entries[] = {
     {"lblconto", NoIndex, Tree::In, {"Tempo restante {lblconto}"}, {}},
     toldElsewhere("tempo"),
 
-    {"Picture2", NoIndex, Tree::In, {"Pentagramma"}, {"sul pentagramma: {Shape1}"}, QAccessible::Graphic},
+    {"Picture2", NoIndex, Tree::In, {"Pentagramma"}, {"sul pentagramma: {Shape1}"}, Role::Graphic},
     noteHead(1), noteHead(2), noteHead(3), noteHead(4), noteHead(5), noteHead(6), noteHead(7), noteHead(8),
     // Never seen: Picture2 covers it.
     toldElsewhere("Picture1"),
@@ -61,6 +61,65 @@ const Entry* find(std::string_view element, int index) {
     const auto found = std::find_if(std::begin(Entries), std::end(Entries),
                                     [&](const Entry& e) { return e.element == element && e.index == index; });
     return found == std::end(Entries) ? nullptr : found;
+}
+
+bool hasAny(const Alternatives& alternatives) {
+    return std::any_of(alternatives.begin(), alternatives.end(), [](std::string_view a) { return !a.empty(); });
+}
+
+std::string_view shownName(const layout::Element& element) {
+    const Entry* entry = find(element.name, element.index);
+    return entry ? entry->name[0] : std::string_view();
+}
+
+namespace {
+
+// Calls back for every quoted name in a text.
+void forEachQuote(std::string_view text, const std::function<void(std::string_view)>& call) {
+    for (std::size_t open = text.find('{'); open != std::string_view::npos; open = text.find('{', open + 1)) {
+        const std::size_t close = text.find('}', open);
+        if (close == std::string_view::npos) return;
+        call(text.substr(open + 1, close - open - 1));
+    }
+}
+
+std::string showsAll(std::string_view name, const Shows& shows) {
+    std::string parts;
+    for (auto table : {layout::windowElements(), layout::staffElements()})
+        for (const layout::Element& e : table)
+            if (e.name == name)
+                if (const std::string shown = shows(e); !shown.empty()) parts += (parts.empty() ? "" : ", ") + shown;
+    return parts;
+}
+
+}  // namespace
+
+std::string pick(const Alternatives& alternatives, const Shows& shows) {
+    for (std::string_view alternative : alternatives) {
+        if (alternative.empty()) continue;
+        std::string result;
+        bool fits = true;
+        std::size_t from = 0;
+        forEachQuote(alternative, [&](std::string_view name) {
+            const auto open = static_cast<std::size_t>(name.data() - alternative.data()) - 1;
+            const std::string shown = showsAll(name, shows);
+            fits = fits && !shown.empty();
+            result += std::string(alternative.substr(from, open - from)) + shown;
+            from = open + name.size() + 2;
+        });
+        if (fits) return result + std::string(alternative.substr(from));
+    }
+    return {};
+}
+
+std::vector<std::string_view> quotedNames(const Entry& entry) {
+    std::vector<std::string_view> names;
+    for (const Alternatives* alternatives : {&entry.name, &entry.description})
+        for (std::string_view alternative : *alternatives)
+            forEachQuote(alternative, [&](std::string_view name) {
+                if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+            });
+    return names;
 }
 
 }  // namespace accessible

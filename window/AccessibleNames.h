@@ -8,12 +8,14 @@
 // is used, so an empty record still reads as a sentence; when none fits the
 // text is empty. A row with no alternatives leaves the toolkit's own text: a
 // button's caption as its name, its tooltip as its description.
-#include <QAccessible>
 #include <array>
+#include <functional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
-#include "Layout.h"
+#include "window/Layout.h"
 
 namespace accessible {
 
@@ -24,13 +26,19 @@ enum class Tree {
     Out,  // left out: drawing only, or what it shows is told by another element
 };
 
+enum class Role {
+    Toolkit,  // the toolkit's own for the kind of element
+    Graphic,  // a picture
+    Client,   // a plain area that holds others
+};
+
 struct Entry {
     std::string_view element;
     int index;
     Tree tree;
     Alternatives name;
     Alternatives description;
-    QAccessible::Role role = QAccessible::NoRole;  // NoRole: the toolkit's own
+    Role role = Role::Toolkit;
 };
 
 // Lines are drawing only and never in the tree; they have no rows.
@@ -38,5 +46,23 @@ std::span<const Entry> entries();
 
 // The row of an element, or nullptr.
 const Entry* find(std::string_view element, int index = layout::NoIndex);
+
+bool hasAny(const Alternatives& alternatives);
+
+// What one element shows, as the shell reads it off its window: a label's
+// or a button's caption, without blanks at either end; for any other
+// element shownName() while it is on view, else nothing.
+using Shows = std::function<std::string(const layout::Element& element)>;
+
+// The name that stands for an element on view, such as a note head's note.
+std::string_view shownName(const layout::Element& element);
+
+// The first alternative whose quoted elements all show something, filled
+// in; several elements of one control array are joined by ", ". Empty
+// when none fits.
+std::string pick(const Alternatives& alternatives, const Shows& shows);
+
+// The names quoted by a row's name and description, each once.
+std::vector<std::string_view> quotedNames(const Entry& entry);
 
 }  // namespace accessible

@@ -9,7 +9,8 @@
 
 #include "FakePlatform.h"
 #include "game/Game.h"
-#include "platform/RecordFiles.h"
+#include "records/RecordFiles.h"
+#include "records/RecordJournal.h"
 
 using namespace quintavo;
 
@@ -21,7 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     (void)RecordScoreValue(input);
     std::vector<RecordFileBytes> journal;
-    if (RecordFiles::parseJournal(input, journal) && RecordFiles::journalBytes(journal) != input) std::abort();
+    if (records::parseJournal(input, journal, {records::RecordFiles::LockName, records::RecordFiles::JournalName}) &&
+        records::journalBytes(journal) != input)
+        std::abort();
 
     test::FakePlatform platform;
     platform.files["/home/bimbo/.local/share/quintavo/note.txt"].bytes = score;

@@ -1,0 +1,86 @@
+#include "records/RecordJournal.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace records {
+namespace {
+
+constexpr std::string_view JournalHeader = "quintavo record journal 1\n";
+
+std::uint64_t fnv1a(std::string_view bytes) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+std::string hex(std::uint64_t v) {
+    static const char digits[] = "0123456789abcdef";
+    std::string s(16, '0');
+    for (int i = 15; i >= 0; --i, v >>= 4) s[static_cast<std::size_t>(i)] = digits[v & 15];
+    return s;
+}
+
+// Reads one line (without its '\n') at `at`; false when there is none.
+bool takeLine(std::string_view bytes, std::size_t& at, std::string_view& line) {
+    const std::size_t end = bytes.find('\n', at);
+    if (end == std::string_view::npos) return false;
+    line = bytes.substr(at, end - at);
+    at = end + 1;
+    return true;
+}
+
+bool takeNumber(std::string_view bytes, std::size_t& at, std::size_t& n) {
+    std::string_view line;
+    if (!takeLine(bytes, at, line) || line.empty() || line.size() > 9) return false;
+    n = 0;
+    for (char c : line) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + static_cast<std::size_t>(c - '0');
+    }
+    return true;
+}
+
+}  // namespace
+
+bool plainName(std::string_view name) {
+#ifdef _WIN32
+    // Also no drive or stream separator, and no backslash.
+    constexpr std::string_view Separators("/\\:\n\0", 5);
+#else
+    constexpr std::string_view Separators("/\n\0", 3);
+#endif
+    return !name.empty() && name != "." && name != ".." && name.find_first_of(Separators) == std::string_view::npos;
+}
+
+std::string journalBytes(const std::vector<quintavo::RecordFileBytes>& files) {
+    std::string bytes(JournalHeader);
+    bytes += std::to_string(files.size()) + "\n";
+    for (const quintavo::RecordFileBytes& f : files)
+        bytes += f.name + "\n" + std::to_string(f.bytes.size()) + "\n" + f.bytes + "\n";
+    return bytes + "end " + hex(fnv1a(bytes)) + "\n";
+}
+
+bool parseJournal(std::string_view bytes, std::vector<quintavo::RecordFileBytes>& files,
+                  const std::vector<std::string_view>& reserved) {
+    files.clear();
+    if (bytes.substr(0, JournalHeader.size()) != JournalHeader) return false;
+    std::size_t at = JournalHeader.size(), count = 0;
+    if (!takeNumber(bytes, at, count) || count == 0 || count > 16) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string_view name;
+        std::size_t size = 0;
+        if (!takeLine(bytes, at, name) || !plainName(name)) return false;
+        if (std::find(reserved.begin(), reserved.end(), name) != reserved.end()) return false;
+        if (!takeNumber(bytes, at, size) || size > bytes.size() - at || bytes.size() - at - size < 1) return false;
+        files.push_back({std::string(name), std::string(bytes.substr(at, size))});
+        at += size;
+        if (bytes[at++] != '\n') return false;
+    }
+    const std::size_t body = at;
+    std::string_view end;
+    if (!takeLine(bytes, at, end) || at != bytes.size()) return false;
+    return end == "end " + hex(fnv1a(bytes.substr(0, body)));
+}
+
+}  // namespace records

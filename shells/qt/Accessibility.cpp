@@ -1,0 +1,176 @@
+#include "shells/qt/Accessibility.h"
+
+#include <QAbstractButton>
+#include <QAccessibleWidget>
+#include <QEvent>
+#include <QMessageBox>
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "shells/qt/Elements.h"
+#include "shells/qt/Form1.h"
+#include "window/AccessibleNames.h"
+
+namespace accessible {
+namespace {
+
+// Marks on the widgets, read by the interface factory below.
+constexpr char OutOfTree[] = "quintavoOutOfTree";
+constexpr char ContainerRole[] = "quintavoContainerRole";
+
+// A widget whose children may be left out of the accessible tree. Children
+// are listed from the bottom of the stack up, as the toolkit lists them.
+class Container : public QAccessibleWidget {
+public:
+    Container(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+
+    int childCount() const override { return static_cast<int>(children().size()); }
+
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> list = children();
+        return index >= 0 && index < list.size() ? QAccessible::queryAccessibleInterface(list[index]) : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child ? static_cast<int>(children().indexOf(qobject_cast<QWidget*>(child->object()))) : -1;
+    }
+
+    // The topmost child at a point, as a click would find it.
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QList<QWidget*> list = children();
+        for (auto it = list.rbegin(); it != list.rend(); ++it) {
+            QAccessibleInterface* child = QAccessible::queryAccessibleInterface(*it);
+            if (child && child->isValid() && !child->state().invisible && child->rect().contains(x, y)) return child;
+        }
+        return nullptr;
+    }
+
+private:
+    QList<QWidget*> children() const {
+        QList<QWidget*> list;
+        for (QObject* object : widget()->children()) {
+            auto* child = qobject_cast<QWidget*>(object);
+            if (child && !child->isWindow() && !child->property(OutOfTree).toBool()) list.append(child);
+        }
+        return list;
+    }
+};
+
+QAccessibleInterface* containerFactory(const QString&, QObject* object) {
+    if (!object || !object->isWidgetType()) return nullptr;
+    const QVariant role = object->property(ContainerRole);
+    if (!role.isValid()) return nullptr;
+    return new Container(static_cast<QWidget*>(object), static_cast<QAccessible::Role>(role.toInt()));
+}
+
+// The widgets of the elements of a name: that element, or every element of
+// the control array.
+std::vector<QWidget*> quoted(const Form1& form, std::string_view name) {
+    std::vector<QWidget*> found;
+    for (auto table : {layout::windowElements(), layout::staffElements()})
+        for (const layout::Element& e : table)
+            if (e.name == name) found.push_back(form.element(e.name, e.index));
+    return found;
+}
+
+// What an element shows: its caption, or for a note head on view its name.
+std::string shows(const Form1& form, const layout::Element& element) {
+    const QWidget* widget = form.element(element.name, element.index);
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) return label->text().trimmed().toStdString();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text().trimmed().toStdString();
+    return widget->isVisibleTo(widget->parentWidget()) ? std::string(shownName(element)) : std::string();
+}
+
+QString pick(const Form1& form, const Alternatives& alternatives) {
+    return QString::fromStdString(accessible::pick(alternatives, [&form](const layout::Element& e) { return shows(form, e); }));
+}
+
+QAccessible::Role roleOf(Role role) {
+    switch (role) {
+        case Role::Graphic: return QAccessible::Graphic;
+        case Role::Client: return QAccessible::Client;
+        case Role::Toolkit: break;
+    }
+    return QAccessible::NoRole;
+}
+
+// Runs the refreshes of the elements that quote a widget whenever it is shown or hidden.
+class VisibilityWatch : public QObject {
+public:
+    VisibilityWatch(QObject* parent, std::function<void()> refresh) : QObject(parent), refresh_(std::move(refresh)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) refresh_();
+        return false;
+    }
+
+private:
+    std::function<void()> refresh_;
+};
+
+}  // namespace
+
+void describe(Form1& form) {
+    static const bool installed = [] {
+        QAccessible::installFactory(containerFactory);
+        return true;
+    }();
+    (void)installed;
+
+    // What is left out of the tree, and the containers that leave it out
+    // (in the role of a plain widget, unless a row gives one).
+    std::map<QWidget*, Role> containers;
+    const auto leaveOut = [&](QWidget* widget) {
+        widget->setProperty(OutOfTree, true);
+        containers.try_emplace(widget->parentWidget(), Role::Client);
+    };
+    for (auto table : {layout::windowElements(), layout::staffElements()})
+        for (const layout::Element& e : table)
+            if (e.kind == layout::Kind::Line) leaveOut(form.element(e.name, e.index));  // drawing only
+    for (const Entry& entry : entries()) {
+        QWidget* widget = form.element(entry.element, entry.index);
+        if (entry.tree == Tree::Out) leaveOut(widget);
+        if (entry.role != Role::Toolkit) containers[widget] = entry.role;
+    }
+    for (auto [widget, role] : containers) {
+        widget->setProperty(ContainerRole, static_cast<int>(roleOf(role)));
+        // An interface made before the mark would list every child: the next query makes it anew.
+        if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    }
+
+    for (const Entry& entry : entries()) {
+        if (entry.tree == Tree::Out || (!hasAny(entry.name) && !hasAny(entry.description))) continue;
+        QWidget* widget = form.element(entry.element, entry.index);
+        const auto refresh = [&form, &entry, widget] {
+            if (hasAny(entry.name))
+                if (const QString name = pick(form, entry.name); name != widget->accessibleName())
+                    widget->setAccessibleName(name);
+            if (hasAny(entry.description))
+                if (const QString description = pick(form, entry.description);
+                    description != widget->accessibleDescription())
+                    widget->setAccessibleDescription(description);
+        };
+        refresh();
+        // Follow every element the texts quote, once each.
+        std::set<QWidget*> followed;
+        const auto follow = [&](std::string_view name) {
+            for (QWidget* shown : quoted(form, name)) {
+                if (!followed.insert(shown).second) continue;
+                if (auto* label = qobject_cast<CaptionLabel*>(shown))
+                    QObject::connect(label, &CaptionLabel::captionChanged, widget, refresh);
+                else
+                    shown->installEventFilter(new VisibilityWatch(widget, refresh));
+            }
+        };
+        for (std::string_view name : quotedNames(entry)) follow(name);
+    }
+}
+
+void describeBox(QMessageBox& box) { box.setAccessibleDescription(box.text()); }
+
+}  // namespace accessible

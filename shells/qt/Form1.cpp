@@ -1,0 +1,178 @@
+#include "shells/qt/Form1.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMenuBar>
+#include <algorithm>
+
+#include "shells/qt/Accessibility.h"
+#include "shells/qt/Fonts.h"
+#include "shells/qt/PictureFiles.h"
+#include "window/Events.h"
+#include "window/Menu.h"
+#include "window/TileBackground.h"
+
+using layout::Element;
+using layout::Kind;
+using layout::px;
+
+namespace {
+
+std::string keyOf(std::string_view name, int index) {
+    return index == layout::NoIndex ? std::string(name) : std::string(name) + "(" + std::to_string(index) + ")";
+}
+
+QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+
+QIcon makeWindowIcon() {
+    QIcon icon;
+    for (qreal ratio : {1.0, 2.0}) icon.addPixmap(pictures::pixmap(layout::WindowIcon, ratio));
+    return icon;
+}
+
+}  // namespace
+
+Form1::Form1() {
+    setWindowTitle(text(layout::WindowCaption));
+    setWindowIcon(makeWindowIcon());
+    surface_ = new Surface({px(layout::ClientWidth), px(layout::ClientHeight)}, this);
+    setCentralWidget(surface_);
+    surface_->setCursor(pictures::cursor(layout::WindowPointer, devicePixelRatio()));
+    buildElements();
+    buildMenu();
+    accessible::describe(*this);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);  // the player cannot resize it
+
+    timer1_.setTimerType(Qt::PreciseTimer);
+    timer1_.setInterval(events::Timer1Interval);
+    timer1_.start();  // on from the start; the run's start stops it until the clock is armed
+    element(layout::FirstFocus)->setFocus();
+}
+
+void Form1::buildElements() {
+    const qreal ratio = devicePixelRatio();
+    std::vector<std::pair<int, QWidget*>> tabOrder;
+    for (const Element& e : layout::windowElements()) {
+        QWidget* widget = nullptr;
+        switch (e.kind) {
+            case Kind::Label: widget = new CaptionLabel(e, surface_); break;
+            case Kind::Line: widget = new LineElement(e, surface_); break;
+            case Kind::Oval: break;
+            case Kind::Button: {
+                auto* button = new GraphicalButton(surface_);
+                button->setGeometry(pixelGeometry(e));
+                if (e.colour) button->setFace(toQColor(*e.colour));
+                button->setText(text(e.caption));
+                button->setFont(fontFor(e.font));
+                if (e.picture)
+                    button->setPictures(pictures::pixmap(*e.picture, ratio),
+                                        e.disabledPicture ? pictures::pixmap(*e.disabledPicture, ratio) : QPixmap());
+                widget = button;
+                break;
+            }
+            case Kind::PictureBox: {
+                auto* box = e.picture ? new QLabel(surface_) : new QFrame(surface_);
+                box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+                box->setLineWidth(layout::PictureBoxBorder);
+                box->setGeometry(pixelGeometry(e));
+                box->setFocusPolicy(Qt::StrongFocus);
+                if (auto* picture = qobject_cast<QLabel*>(box)) {
+                    picture->setPixmap(pictures::pixmap(*e.picture, ratio));
+                } else if (e.colour) {
+                    box->setAutoFillBackground(true);
+                    QPalette back = box->palette();
+                    back.setColor(QPalette::Window, toQColor(*e.colour));
+                    box->setPalette(back);
+                }
+                widget = box;
+                break;
+            }
+        }
+        if (e.kind == Kind::Button || e.kind == Kind::PictureBox)
+            widget->setCursor(e.pointer ? pictures::cursor(*e.pointer, ratio) : QCursor(Qt::ArrowCursor));
+        if (!e.tooltip.empty()) widget->setToolTip(text(e.tooltip));
+        widget->setObjectName(text(keyOf(e.name, e.index)));
+        elements_[keyOf(e.name, e.index)] = widget;
+        if (e.tabIndex != layout::NoTab) tabOrder.emplace_back(e.tabIndex, widget);
+    }
+
+    // The staff: positions are inside Picture2's border.
+    QWidget* staff = element("Picture2");
+    const int border = layout::PictureBoxBorder;
+    for (const Element& e : layout::staffElements()) {
+        QWidget* widget = e.kind == Kind::Oval ? static_cast<QWidget*>(new OvalElement(e, staff))
+                                               : static_cast<QWidget*>(new LineElement(e, staff));
+        widget->move(widget->pos() + QPoint(border, border));
+        widget->setObjectName(text(keyOf(e.name, e.index)));
+        elements_[keyOf(e.name, e.index)] = widget;
+    }
+
+    std::sort(tabOrder.begin(), tabOrder.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
+}
+
+void Form1::buildMenu() {
+    // A face of the window's own, so the bar looks the same on every desktop.
+    menuBar()->setFont(fontFor(layout::MenuFont));
+    std::map<std::string_view, QMenu*> lists;
+    for (const layout::MenuEntry& entry : layout::Menu) {
+        QAction* action = nullptr;
+        if (layout::opensList(entry)) {
+            QMenu* list = menuBar()->addMenu(text(entry.caption));
+            lists[entry.name] = list;
+            action = list->menuAction();
+        } else if (!entry.parent.empty()) {
+            action = lists.at(entry.parent)->addAction(text(entry.caption));
+        } else {
+            action = menuBar()->addAction(text(entry.caption));
+        }
+        action->setObjectName(text(entry.name));
+        menu_[std::string(entry.name)] = action;
+    }
+}
+
+QWidget* Form1::element(std::string_view name, int index) const { return elements_.at(keyOf(name, index)); }
+
+GraphicalButton* Form1::button(std::string_view name, int index) const {
+    return static_cast<GraphicalButton*>(element(name, index));
+}
+
+CaptionLabel* Form1::label(quintavo::Label which) const {
+    return static_cast<CaptionLabel*>(element(layout::labelElement(which)));
+}
+
+QSize Form1::outerSizeTwips() const {
+    QSize outer = frameGeometry().size();
+    if (!isVisible() || outer == size()) {
+        // Not on screen yet: the client area, the menu bar and a usual frame.
+        const int frame = 4, title = 23;
+        outer = QSize(surface_->width() + 2 * frame,
+                      surface_->height() + menuBar()->sizeHint().height() + title + 2 * frame);
+    }
+    return outer * layout::TwipsPerPixel;
+}
+
+void Form1::tileBackground() {
+    const auto* picture1 = static_cast<QLabel*>(element("Picture1"));
+    const QPixmap tile = picture1->pixmap();
+    const QSize window = outerSizeTwips(), box = picture1->size() * layout::TwipsPerPixel;
+    for (layout::Twips corner : layout::tilePositions({window.width(), window.height()}, {box.width(), box.height()}))
+        surface_->paintPicture(tile, {px(corner.x), px(corner.y)});
+}
+
+void Form1::keyPressEvent(QKeyEvent* event) {
+    // New sound is the default button: Enter clicks it when no other button has the focus.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && command1()->isEnabled()) {
+        command1()->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (onClose) onClose();
+}

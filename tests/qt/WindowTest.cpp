@@ -1,0 +1,406 @@
+// The main window as the player sees it, under Qt's offscreen platform.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTest>
+#include <cstring>
+#include <ostream>
+#include <set>
+
+#include "shells/qt/Form1.h"
+#include "window/Layout.h"
+#include "shells/qt/PictureFiles.h"
+
+// Readable failures: geometry and names as the window has them.
+inline void PrintTo(const QRect& r, std::ostream* os) {
+    *os << r.x() << "," << r.y() << " " << r.width() << " x " << r.height();
+}
+inline void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << " x " << s.height(); }
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+using layout::px;
+
+QColor pixelAt(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
+
+class WindowTest : public ::testing::Test {
+protected:
+    Form1 form;
+    QWidget* at(int x, int y) { return form.surface()->childAt(x, y); }
+    QWidget* e(std::string_view name, int index = layout::NoIndex) { return form.element(name, index); }
+};
+
+TEST_F(WindowTest, EveryElementStandsWhereTheLayoutPutsIt) {
+    EXPECT_EQ(form.surface()->size(), QSize(813, 523));
+    EXPECT_EQ(form.windowTitle(), "Quintavo ");
+    for (const layout::Element& el : layout::windowElements()) {
+        SCOPED_TRACE(std::string(el.name) + " " + std::to_string(el.index));
+        QWidget* w = e(el.name, el.index);
+        EXPECT_EQ(w->parentWidget(), form.surface());
+        if (el.flags & layout::AutoSize)
+            EXPECT_EQ(w->pos(), pixelGeometry(el).topLeft());
+        else
+            EXPECT_EQ(w->geometry(), pixelGeometry(el));
+    }
+    for (const layout::Element& el : layout::staffElements()) {
+        SCOPED_TRACE(std::string(el.name) + " " + std::to_string(el.index));
+        EXPECT_EQ(e(el.name, el.index)->geometry(), pixelGeometry(el).translated(2, 2));
+        EXPECT_EQ(e(el.name, el.index)->parentWidget(), e("Picture2"));
+    }
+    // Spot checks of the twips: key 3 at 3360, Picture2 at 360, 600.
+    EXPECT_EQ(form.whiteKey(3)->geometry(), QRect(224, 237, 43, 202));
+    EXPECT_EQ(e("Picture2")->geometry(), QRect(24, 40, 673, 198));
+    EXPECT_EQ(e("Line8")->geometry().height(), 6);
+}
+
+TEST_F(WindowTest, ClicksReachTheElementOnTop) {
+    const struct {
+        const char* where;
+        QPoint point;
+        QWidget* expected;
+    } table[] = {
+        {"black key over two white keys", {px(2640) + 5, 300}, form.blackKey(1)},
+        {"black key 7", {px(7440) + 5, 300}, form.blackKey(7)},
+        {"overlap of white keys 1 and 2", {px(2760) + 1, 400}, form.whiteKey(2)},
+        {"overlap of white keys 8 and 9", {px(6960) + 1, 400}, form.whiteKey(9)},
+        {"overlap of white keys 10 and 11", {px(8160) + 1, 400}, form.whiteKey(11)},
+        {"Picture2's bottom over key 1", {px(2160) + 10, 237}, e("Picture2")},
+        {"Picture2's bottom over black key 4", {px(5040) + 5, 237}, e("Picture2")},
+        {"key 9 over Picture2's bottom", {px(6960) + 20, 237}, form.whiteKey(9)},
+        {"black key 5 over Picture2's bottom", {px(5640) + 5, 237}, form.blackKey(5)},
+        {"Picture1 lies under Picture2", {px(480) + 20, px(1200) + 20}, e("Picture2")},
+        {"New sound", {px(8880) + 50, px(5280) + 50}, form.command1()},
+    };
+    for (const auto& row : table) EXPECT_EQ(at(row.point.x(), row.point.y()), row.expected) << row.where;
+}
+
+TEST_F(WindowTest, TabFollowsTheTabIndexAndTheFocusStartsOnNewSound) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(QApplication::focusWidget(), form.command1());
+    std::vector<QWidget*> expected{form.command1()};
+    for (int k = 1; k <= 7; ++k) expected.push_back(form.whiteKey(k));
+    for (int k = 1; k <= 4; ++k) expected.push_back(form.blackKey(k));
+    expected.push_back(form.whiteKey(8));
+    expected.push_back(e("Picture1"));
+    expected.push_back(e("Picture2"));
+    for (int k = 9; k <= 11; ++k) expected.push_back(form.whiteKey(k));
+    for (int k = 5; k <= 7; ++k) expected.push_back(form.blackKey(k));
+    expected.push_back(form.command4());
+    expected.push_back(form.command1());  // round again
+    std::vector<QWidget*> seen{QApplication::focusWidget()};
+    for (std::size_t i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        seen.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(WindowTest, AtTheStartTheHeadsAndTheLedgerLineAreHidden) {
+    for (int n = 1; n <= 8; ++n) EXPECT_FALSE(form.noteHead(n)->isVisibleTo(&form)) << n;
+    EXPECT_FALSE(form.line6()->isVisibleTo(&form));
+    EXPECT_TRUE(form.timer1()->isActive());
+    EXPECT_EQ(form.timer1()->interval(), 1000);
+    EXPECT_EQ(form.command1()->toolTip(), "Per ascoltare un nuovo suono cliccami.");
+    EXPECT_EQ(form.label(quintavo::Label::lblScore)->toolTip(), "Questo è il tuo punteggio. Forza con il  record");
+}
+
+TEST_F(WindowTest, TheBackgroundIsTiledWithStripsOfTheWindowColourBetween) {
+    form.tileBackground();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QImage shot = form.surface()->grab().toImage();
+    const QColor window = form.palette().color(QPalette::Window);
+    const QColor ground(195, 229, 204);
+    // Tiles start at pixels 0, 43, 86, ... across and 0, 69, 138, ... down.
+    EXPECT_EQ(pixelAt(shot, 1, 300), ground);
+    EXPECT_EQ(pixelAt(shot, 83, 500), window) << "strip between the second and third columns";
+    EXPECT_EQ(pixelAt(shot, 43, 300), ground);
+    EXPECT_EQ(pixelAt(shot, 780, 70), ground) << "the nineteenth column";
+    EXPECT_EQ(pixelAt(shot, 5, 66), window) << "strip between the first two rows";
+    EXPECT_EQ(pixelAt(shot, 5, 484), ground) << "the eighth row";
+    EXPECT_EQ(pixelAt(shot, 100, 150), QColor(192, 255, 255)) << "inside Picture2";
+    EXPECT_EQ(pixelAt(shot, px(2160) + 20, 420), QColor(Qt::white)) << "a white key";
+    EXPECT_EQ(pixelAt(shot, px(2640) + 10, 300), QColor(Qt::black)) << "a black key";
+    // Covering and restoring the window repaints the same.
+    form.showMinimized();
+    form.showNormal();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.surface()->grab().toImage(), shot);
+}
+
+TEST_F(WindowTest, ALabelSizedToItsTextGrowsToTheRight) {
+    CaptionLabel* score = form.label(quintavo::Label::lblScore);
+    score->setCaption("9");
+    const QRect one = score->geometry();
+    score->setCaption("10");
+    EXPECT_EQ(score->x(), px(9480));
+    EXPECT_EQ(score->y(), one.y());
+    EXPECT_GT(score->width(), one.width());
+    CaptionLabel* name = form.label(quintavo::Label::lblnome1);
+    name->setCaption(QString(60, QChar(u'M')));
+    EXPECT_EQ(name->x(), px(1560));
+    EXPECT_GE(name->width(), name->fontMetrics().horizontalAdvance(name->text()));
+    name->setCaption("<b>Anna</b>");
+    EXPECT_EQ(name->textFormat(), Qt::PlainText);
+}
+
+// The two counters and the button each stands above.
+struct Counter {
+    quintavo::Label label;
+    const char* name;
+    GraphicalButton* (Form1::*below)() const;
+};
+constexpr Counter Counters[] = {
+    {quintavo::Label::lblScore, "lblScore", &Form1::command1},
+    {quintavo::Label::lblScore1, "lblScore1", &Form1::command4},
+};
+
+// Elements stacked above a label that cover part of it.
+std::vector<QString> coveringElements(const QWidget* label) {
+    std::vector<QString> covering;
+    const QObjectList& siblings = label->parentWidget()->children();
+    for (auto it = std::find(siblings.begin(), siblings.end(), label) + 1; it < siblings.end(); ++it) {
+        const auto* above = qobject_cast<const QWidget*>(*it);
+        if (above && !above->isHidden() && above->geometry().intersects(label->geometry()))
+            covering.push_back(above->objectName());
+    }
+    return covering;
+}
+
+TEST_F(WindowTest, CountersKeepTheirDesignedShapeAndGrowByTheirExtraDigits) {
+    for (const Counter& counter : Counters) {
+        CaptionLabel* label = form.label(counter.label);
+        const QRect designed = pixelGeometry(layout::find(counter.name));
+        const int digit = label->fontMetrics().horizontalAdvance(QStringLiteral("0"));
+        const struct {
+            const char* caption;
+            int extraDigits;
+        } table[] = {{"0", 0}, {"7", 0}, {"12", 1}, {"999", 2}, {"1000", 3}, {"32767", 4}, {"3", 0}};
+        for (const auto& row : table) {
+            SCOPED_TRACE(std::string(counter.name) + " showing " + row.caption);
+            label->setCaption(QString::fromLatin1(row.caption));
+            EXPECT_EQ(label->size(), designed.size() + QSize(digit * row.extraDigits, 0));
+            EXPECT_EQ(label->y(), designed.y());
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
+            EXPECT_FALSE(label->geometry().intersects((form.*counter.below)()->geometry()));
+            EXPECT_FALSE(label->geometry().intersects(form.command1()->geometry()));
+            EXPECT_FALSE(label->geometry().intersects(form.command4()->geometry()));
+            EXPECT_EQ(coveringElements(label), std::vector<QString>{});
+            EXPECT_TRUE(form.surface()->rect().contains(label->geometry()));
+        }
+    }
+}
+
+TEST_F(WindowTest, ACounterKeepsItsLeftWhileItHasRoomAndNeverSlidesUnderTheKeyboard) {
+    CaptionLabel* score = form.label(quintavo::Label::lblScore);
+    for (const char* caption : {"0", "12", "32767"}) {
+        score->setCaption(QString::fromLatin1(caption));
+        EXPECT_EQ(score->x(), px(9480)) << caption;
+    }
+    CaptionLabel* wrong = form.label(quintavo::Label::lblScore1);
+    for (const char* caption : {"0", "12", "999"}) {
+        wrong->setCaption(QString::fromLatin1(caption));
+        EXPECT_EQ(wrong->x(), px(600)) << caption;
+    }
+    // From a thousand wrong answers on, Line7 and key 1 stand where it would grow.
+    for (const char* caption : {"1000", "32767"}) {
+        wrong->setCaption(QString::fromLatin1(caption));
+        EXPECT_EQ(wrong->geometry().right(), e("Line7")->x() - 1) << caption;
+    }
+    wrong->setCaption(QStringLiteral("5"));
+    EXPECT_EQ(wrong->geometry(), pixelGeometry(layout::find("lblScore1")));
+}
+
+TEST_F(WindowTest, ACounterShowsItsWholeBorderAfterItsFirstChange) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    for (const Counter& counter : Counters) {
+        for (const char* caption : {"1", "1000", "32767"}) {
+            SCOPED_TRACE(std::string(counter.name) + " showing " + caption);
+            CaptionLabel* label = form.label(counter.label);
+            label->setCaption(QString::fromLatin1(caption));
+            // As the player sees it: the surface with the buttons on top of the labels.
+            const QImage seen = form.surface()->grab().toImage();
+            const QRect r = label->geometry();
+            const QRgb shade = label->palette().color(QPalette::Dark).rgb();
+            const QRgb light = label->palette().color(QPalette::Light).rgb();
+            // A sunken panel: shaded along the top and left, lit along the bottom and right.
+            int wrong = 0;
+            for (int x = r.left() + 1; x < r.right(); ++x) {
+                wrong += seen.pixel(x, r.top()) != shade;
+                wrong += seen.pixel(x, r.bottom()) != light;
+            }
+            for (int y = r.top() + 1; y < r.bottom(); ++y) {
+                wrong += seen.pixel(r.left(), y) != shade;
+                wrong += seen.pixel(r.right(), y) != light;
+            }
+            EXPECT_EQ(wrong, 0) << "border pixels of " << r.width() << " x " << r.height();
+            // The digits are drawn whole inside the border: solid ink within,
+            // nothing but the background just inside the frame.
+            const QImage alone = label->grab().toImage();
+            const QRgb ink = label->palette().color(QPalette::WindowText).rgb();
+            const QRgb back = label->palette().color(QPalette::Window).rgb();
+            const QRect inside = label->contentsRect();
+            int inked = 0, touching = 0;
+            for (int y = inside.top(); y <= inside.bottom(); ++y)
+                for (int x = inside.left(); x <= inside.right(); ++x) {
+                    inked += alone.pixel(x, y) == ink;
+                    const bool edge = x == inside.left() || x == inside.right() || y == inside.top() || y == inside.bottom();
+                    touching += edge && alone.pixel(x, y) != back;
+                }
+            EXPECT_GT(inked, 100 * static_cast<int>(std::strlen(caption)));
+            EXPECT_EQ(touching, 0);
+        }
+    }
+}
+
+// The clock and the counters draw their digits from characters laid out
+// once; what the player sees must be what the toolkit's own label draws.
+TEST_F(WindowTest, DigitsAreDrawnExactlyAsTheToolkitDrawsThem) {
+    const struct {
+        quintavo::Label label;
+        const char* caption;
+    } table[] = {
+        {quintavo::Label::lblconto, "00:15:00"}, {quintavo::Label::lblconto, "00:14:59"},
+        {quintavo::Label::lblconto, "00.00.00"}, {quintavo::Label::lblconto, "00:00:00"},
+        {quintavo::Label::lblScore, "0"},        {quintavo::Label::lblScore, "32767"},
+        {quintavo::Label::lblScore1, "7"},       {quintavo::Label::lblScore1, "1000"},
+        {quintavo::Label::lblpunti, "12"},       {quintavo::Label::lblnome, "Anna"},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.caption);
+        CaptionLabel* label = form.label(row.label);
+        label->setCaption(QString::fromLatin1(row.caption));
+        // The same label as the toolkit draws it.
+        QLabel plain;
+        plain.setFont(label->font());
+        plain.setFrameStyle(label->frameStyle());
+        plain.setLineWidth(label->lineWidth());
+        plain.setIndent(0);
+        plain.setMargin(0);
+        plain.setAlignment(label->alignment());
+        plain.setPalette(label->palette());
+        plain.setText(label->text());
+        plain.resize(label->size());
+        const auto drawn = [](QWidget& widget) {
+            QImage image(widget.size(), QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            widget.render(&image, {}, {}, QWidget::DrawChildren);
+            return image;
+        };
+        const QImage ours = drawn(*label), toolkit = drawn(plain);
+        int differ = 0, inked = 0;
+        for (int y = 0; y < ours.height(); ++y)
+            for (int x = 0; x < ours.width(); ++x) {
+                differ += ours.pixel(x, y) != toolkit.pixel(x, y);
+                inked += ours.pixel(x, y) == label->palette().color(QPalette::WindowText).rgb();
+            }
+        EXPECT_EQ(differ, 0) << "of " << ours.width() << " x " << ours.height() << " pixels";
+        EXPECT_GT(inked, 20) << "the caption is drawn at all";
+    }
+}
+
+TEST_F(WindowTest, ALongNameIsShownWholeOnOneLine) {
+    CaptionLabel* name = form.label(quintavo::Label::lblnome1);
+    const QRect designed = pixelGeometry(layout::find("lblnome1"));
+    name->setCaption(QStringLiteral("Anna"));  // narrower than the designed caption
+    EXPECT_EQ(name->geometry(), designed);
+    const QString longName = QStringLiteral("Anna Maria ").repeated(40) + QStringLiteral("Zoë");
+    name->setCaption(longName);
+    EXPECT_EQ(name->text(), longName);
+    EXPECT_EQ(name->pos(), designed.topLeft());
+    EXPECT_EQ(name->height(), designed.height()) << "one line";
+    EXPECT_FALSE(name->wordWrap());
+    EXPECT_GE(name->contentsRect().width(), name->fontMetrics().horizontalAdvance(longName));
+}
+
+TEST_F(WindowTest, NewSoundShowsTheGreyClefWhileDisabled) {
+    GraphicalButton* newSound = form.command1();
+    const QPoint clef(newSound->width() / 2, newSound->height() / 2 - 6);
+    const QImage enabled = newSound->grab().toImage();
+    newSound->setEnabled(false);
+    newSound->setFace(Qt::white);
+    const QImage disabled = newSound->grab().toImage();
+    const QColor before = enabled.pixelColor(clef), after = disabled.pixelColor(clef);
+    EXPECT_GT(before.red() + before.green(), 400) << "yellow clef or cyan around it";
+    EXPECT_EQ(after.red(), after.green()) << "grey";
+    EXPECT_EQ(after.green(), after.blue()) << "grey";
+    EXPECT_EQ(disabled.pixelColor(4, 4), QColor(Qt::white)) << "the white face";
+}
+
+TEST(Pictures, EveryPictureHasItsSizeAndIsSharpAtTwice) {
+    using pictures::Picture;
+    const std::pair<Picture, QSize> table[] = {
+        {Picture::WindowIcon, {32, 32}}, {Picture::NotesCursor, {32, 32}},     {Picture::EarIcon, {32, 32}},
+        {Picture::ClefTile, {39, 65}},   {Picture::ClefButton, {50, 80}},      {Picture::ClefButtonDisabled, {50, 80}},
+    };
+    for (auto [picture, size] : table) {
+        const QImage one = pictures::pixmap(picture).toImage();
+        const QImage two = pictures::pixmap(picture, 2).toImage();
+        EXPECT_EQ(one.size(), size);
+        EXPECT_EQ(two.size(), size * 2);
+        EXPECT_EQ(two.deviceIndependentSize().toSize(), size);
+        // Something is drawn: not one flat colour.
+        std::set<QRgb> colours;
+        for (int y = 0; y < one.height(); ++y)
+            for (int x = 0; x < one.width(); ++x) colours.insert(one.pixel(x, y));
+        EXPECT_GT(colours.size(), 2u) << static_cast<int>(picture);
+    }
+    const QImage tile = pictures::pixmap(Picture::ClefTile).toImage();
+    EXPECT_EQ(tile.pixelColor(0, 0), QColor(195, 229, 204));
+    EXPECT_EQ(pictures::pixmap(Picture::ClefButton).toImage().pixelColor(1, 1), QColor(0, 255, 255));
+    EXPECT_EQ(pictures::pixmap(Picture::NotesCursor).toImage().pixelColor(0, 0).alpha(), 0);
+}
+
+// How far apart two images of one size are: the difference of their
+// channels, alpha included, on a scale of 0 to 255, averaged over the pixels.
+double meanDifference(const QImage& a, const QImage& b) {
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) +
+                   std::abs(qAlpha(p) - qAlpha(q));
+        }
+    return sum / (4.0 * x.width() * x.height());
+}
+
+// The pictures built into the program look as their drawings rendered at the
+// screen's own density would: at in-between densities too, no blur.
+TEST(Pictures, AtEveryDensityThePictureIsItsDrawingRenderedAtThatSize) {
+    using pictures::Picture;
+    const std::pair<Picture, const char*> table[] = {
+        {Picture::WindowIcon, "WindowIcon"}, {Picture::NotesCursor, "NotesCursor"},
+        {Picture::EarIcon, "EarIcon"},       {Picture::ClefTile, "ClefTile"},
+        {Picture::ClefButton, "ClefButton"}, {Picture::ClefButtonDisabled, "ClefButtonDisabled"},
+    };
+    for (auto [picture, name] : table) {
+        QSvgRenderer drawing(QStringLiteral(QUINTAVO_PICTURES_DIR "/%1.svg").arg(QLatin1String(name)));
+        ASSERT_TRUE(drawing.isValid()) << name;
+        for (qreal ratio : {1.0, 1.25, 1.5, 1.75, 2.0, 3.0}) {
+            SCOPED_TRACE(std::string(name) + " at " + std::to_string(ratio));
+            const QImage shown = pictures::pixmap(picture, ratio).toImage();
+            ASSERT_EQ(shown.size(), pictures::size(picture) * ratio);
+            EXPECT_EQ(shown.devicePixelRatio(), ratio);
+            QImage rendered(shown.size(), QImage::Format_ARGB32_Premultiplied);
+            rendered.fill(Qt::transparent);
+            QPainter painter(&rendered);
+            drawing.render(&painter);
+            painter.end();
+            const double sharp = meanDifference(shown, rendered);
+            // For scale: the same picture blurred by drawing it at its own size and enlarging it.
+            const QImage blurred = pictures::pixmap(picture, 1).toImage().scaled(shown.size(), Qt::IgnoreAspectRatio,
+                                                                                 Qt::SmoothTransformation);
+            EXPECT_LE(sharp, meanDifference(blurred, rendered) / 3);
+        }
+    }
+}
+
+}  // namespace
+

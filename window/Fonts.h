@@ -1,7 +1,0 @@
-#pragma once
-#include <QFont>
-
-#include "Layout.h"
-
-// The installed face that stands in for each face the window was designed with.
-QFont fontFor(const layout::Font& font);
