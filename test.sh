@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors and runs every test: once as
-# is, once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# is, once under AddressSanitizer and UndefinedBehaviorSanitizer, then the
+# Windows program's under Wine.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
-scripts/need-packages.sh "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+scripts/need-packages.sh "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}" \
+    "${WINDOWS_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}"
 jobs=$(nproc)
 
 for variant in checked sanitized; do
@@ -18,6 +20,12 @@ for variant in checked sanitized; do
     ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         ctest --test-dir "build/$variant" --output-on-failure -j "$jobs" --timeout 600
 done
+
+# The Windows program, cross-built with its tests, which run under Wine.
+echo "== windows build"
+./windows.sh build/windows-checked -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINTAVO_TESTS=ON -DQUINTAVO_WERROR=ON
+echo "== windows tests"
+ctest --test-dir build/windows-checked --output-on-failure -j "$jobs" --timeout 600
 
 # The record reader under libFuzzer for a bounded time, from the kept corpus.
 echo "== fuzzing the record reader"
