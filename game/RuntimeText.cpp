@@ -104,4 +104,19 @@ std::string shownName(std::string_view name, std::size_t limit) {
     return shown + "\u2026";
 }
 
+std::vector<std::size_t> characterStarts(std::string_view text) {
+    std::vector<std::size_t> starts;
+    for (std::size_t at = 0; at < text.size();) {
+        starts.push_back(at);
+        bool joined = false;
+        do {
+            joined = codePointAt(text, at) == ZeroWidthJoiner;
+            ++at;
+            while (at < text.size() && isContinuationByte(text[at])) ++at;
+        } while (at < text.size() && (joined || clingsToThePrevious(codePointAt(text, at))));
+    }
+    starts.push_back(text.size());
+    return starts;
+}
+
 }  // namespace quintavo

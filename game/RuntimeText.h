@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quintavo {
 
@@ -28,5 +29,9 @@ inline constexpr std::size_t ShownNameLength = 200;
 // an accent, joiner or modifier that belongs to the last kept one, and ends
 // in "…". Only for display: the name itself is kept and stored whole.
 std::string shownName(std::string_view name, std::size_t limit = ShownNameLength);
+
+// Where each character of a UTF-8 text starts, accents, joiners and
+// modifiers counted with the character they belong to; then the text's end.
+std::vector<std::size_t> characterStarts(std::string_view text);
 
 }  // namespace quintavo

@@ -64,6 +64,22 @@ TEST(RuntimeText, ANameIsShownWholeUpToTwoHundredCharactersAndShortenedPastThem)
     EXPECT_EQ(shownName(times(50, acute), 10), "\u2026") << "nothing but accents";
 }
 
+TEST(CharacterStarts, AnAccentAJoinerOrAModifierStaysWithItsCharacter) {
+    const struct {
+        const char* text;
+        std::vector<std::size_t> starts;
+    } table[] = {
+        {"", {0}},
+        {"Zoë", {0, 1, 2, 4}},                                   // a precomposed ë is one character of two bytes
+        {"Zoe\u0308!", {0, 1, 2, 5, 6}},                         // e and its combining diaeresis
+        {"a\U0001F469\u200D\U0001F467b", {0, 1, 12, 13}},        // woman, joiner, girl: one family
+        {"\U0001F44D\U0001F3FDx", {0, 8, 9}},                    // a thumb and its skin tone
+        {"小明", {0, 3, 6}},
+        {"a\xff" "b", {0, 1, 2, 3}},                            // a stray byte is a character of its own
+    };
+    for (const auto& row : table) EXPECT_EQ(characterStarts(row.text), row.starts) << row.text;
+}
+
 TEST(RandomGenerator, ReseedingWithTheSameNumberBeforeEveryDrawStillSpreadsOverZeroToOne) {
     RandomGenerator generator;
     std::array<int, 8> buckets{};

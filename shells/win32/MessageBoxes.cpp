@@ -1,0 +1,69 @@
+#include "shells/win32/MessageBoxes.h"
+
+#include "game/RuntimeText.h"
+#include "shells/win32/Text.h"
+
+namespace {
+
+// Beside its text a box has its title bar, margins, the icon and a row
+// with its button; kept free of the room the text may take.
+constexpr int BoxChromeHeight = 140;
+
+int textHeight(HDC dc, const std::wstring& text, int width) {
+    RECT r{0, 0, width, 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
+              DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_EDITCONTROL);
+    return r.bottom - r.top;
+}
+
+// The first and last characters of `text`, `kept` of them in all, around "…".
+std::string shortenedInTheMiddle(const std::string& text, const std::vector<std::size_t>& starts, std::size_t kept) {
+    const std::size_t characters = starts.size() - 1;
+    if (kept >= characters) return text;
+    const std::size_t head = (kept + 1) / 2, tail = kept / 2;
+    return text.substr(0, starts[head]) + "\u2026" + text.substr(starts[characters - tail]);
+}
+
+}  // namespace
+
+std::string fittedBoxText(const std::string& text, int width, int height, UINT dpi) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi);
+    HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    // Desktops wrap a box's text at a fifth of the screen's width or wider:
+    // a text that fits so narrow fits any box.
+    const int textWidth = width / 5, room = height - MulDiv(BoxChromeHeight, static_cast<int>(dpi), 96);
+    std::string shown = text;
+    if (textHeight(dc, wide(text), textWidth) > room) {
+        // Keep as many characters as leave the box within the screen.
+        const std::vector<std::size_t> starts = quintavo::characterStarts(text);
+        std::size_t fitting = 0, tooMany = starts.size();
+        while (tooMany - fitting > 1) {
+            const std::size_t kept = (fitting + tooMany) / 2;
+            (textHeight(dc, wide(shortenedInTheMiddle(text, starts, kept)), textWidth) <= room ? fitting : tooMany) =
+                kept;
+        }
+        shown = shortenedInTheMiddle(text, starts, fitting);
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(font);
+    return shown;
+}
+
+void showMessageBox(HWND owner, const std::string& text, const std::string& title, bool warning) {
+    HMONITOR screen = MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(screen, &monitor);
+    const RECT& work = monitor.rcWork;
+    const UINT dpi = owner ? GetDpiForWindow(owner) : GetDpiForSystem();
+    const std::string shown = fittedBoxText(text, work.right - work.left, work.bottom - work.top, dpi);
+    // Before the main window shows, no window of the program takes a click while the box is open.
+    const UINT modality = owner ? MB_APPLMODAL : MB_TASKMODAL;
+    MessageBoxW(owner, wide(shown).c_str(), wide(title).c_str(),
+                MB_OK | modality | MB_SETFOREGROUND | (warning ? MB_ICONWARNING : 0));
+}

@@ -1,0 +1,7 @@
+#pragma once
+// Texts are UTF-8 inside the program and UTF-16 in every Windows call.
+#include <string>
+#include <string_view>
+
+std::wstring wide(std::string_view utf8);
+std::string utf8(std::wstring_view wide);
