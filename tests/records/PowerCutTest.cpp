@@ -95,9 +95,11 @@ struct Start {
 struct TempFolder {
     std::filesystem::path path;
     TempFolder() {
+        // The clock too: a random device may repeat itself on some desktops.
         std::random_device random;
         path = std::filesystem::temp_directory_path() /
-               ("quintavo-powercut-" + std::to_string(random()) + "-" + std::to_string(random()));
+               ("quintavo-powercut-" + std::to_string(random()) + "-" +
+                std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
         std::filesystem::create_directories(path);
     }
     ~TempFolder() {
