@@ -88,8 +88,7 @@ FileStatus RecordFiles::replace(const std::vector<RecordFileBytes>& files) {
     if (why == 0) why = renameNew(journal);
     if (why == 0) why = syncFolder();
     if (why != 0) {
-        removeNew({{journal, {}}});
-        calls_->remove(journal);  // renamed but perhaps not synced: no save to finish
+        takeBackJournal();  // perhaps renamed, and perhaps on the disk: no save to finish
         return FileStatus::failure(recordReason(why));
     }
     step("journal-written");
@@ -97,10 +96,7 @@ FileStatus RecordFiles::replace(const std::vector<RecordFileBytes>& files) {
     why = install(files, renamed);
     if (why != 0) {
         // Nothing was replaced: the old files stand, and so must the word "not saved".
-        if (!renamed) {
-            calls_->remove(journal);
-            syncFolder();
-        }
+        if (!renamed) takeBackJournal();
         return FileStatus::failure(recordReason(why));
     }
     // Every file is in place; an unremoved journal would only be applied again.
@@ -181,6 +177,19 @@ Error RecordFiles::renameNew(const std::string& name) {
 Error RecordFiles::syncFolder() {
     if (const Error why = step("fsync folder"); why != 0) return why;
     return calls_->syncFolder();
+}
+
+void RecordFiles::takeBackJournal() {
+    // A removal lasts once the folder is flushed, and on Windows, where nothing
+    // flushes a folder, perhaps never: a power cut could bring the journal
+    // back, and the next start would complete a save reported as failed. So
+    // the journal first takes a leftover's name, which the next lock removes:
+    // a rename lasts from the same flush, and on Windows from its own return.
+    const std::string journal(JournalName), temp = journal + std::string(NewSuffix);
+    const bool moved = calls_->rename(journal, temp) == 0;
+    const bool removed = !moved && calls_->remove(journal) == 0;
+    calls_->remove(temp);
+    if (moved || removed) syncFolder();
 }
 
 void RecordFiles::removeNew(const std::vector<RecordFileBytes>& files) {

@@ -58,6 +58,7 @@ private:
     Error rollForward();
     void removeLeftovers();
     void removeNew(const std::vector<quintavo::RecordFileBytes>& files);
+    void takeBackJournal();  // of a save that will not be completed, for good
 
     std::unique_ptr<FileCalls> calls_;
     bool locked_ = false;

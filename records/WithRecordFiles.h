@@ -1,5 +1,8 @@
 #pragma once
-// Gives any Platform the desktop's real record files.
+// Gives any Platform the record files: on the desktop's own disk, or over
+// file calls of the caller's (a test's model of a disk).
+#include <memory>
+
 #include "records/RecordFiles.h"
 
 namespace records {
@@ -8,6 +11,8 @@ template <typename Base>
 class WithRecordFiles : public Base {
 public:
     using Base::Base;
+    WithRecordFiles() = default;
+    explicit WithRecordFiles(std::unique_ptr<FileCalls> calls) : files(std::move(calls)) {}
 
     quintavo::FileStatus lockRecords(const std::string& dir) override { return files.lock(dir); }
     void unlockRecords() override { files.unlock(); }
