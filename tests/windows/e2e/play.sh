@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# The Windows program as a family meets it, under Wine: its installer run
+# silently into a fresh prefix, whole runs played with the mouse and the
+# keyboard as a child plays them, the record files checked byte for byte,
+# a family's old record carried over, the close box, and the uninstaller,
+# which leaves the record where it is.
+#
+# usage: play.sh SETUP.exe CLIENT_ORIGIN.exe
+set -euo pipefail
+setup=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+origin_tool=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+program=none
+source "$here/../../e2e/lib.sh"
+
+export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
+extra_cleanup() { wineserver -k 2>/dev/null || true; }
+"$here/../wine-prefix.sh" "$WINEPREFIX"
+drive_c="$WINEPREFIX/drive_c"
+installed="$drive_c/Program Files/Quintavo"
+records="$drive_c/users/$(id -un)/AppData/Roaming/Quintavo"
+start_menu="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Quintavo.lnk"
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quintavo'
+
+echo "the installer, run silently"
+wine "$setup" /S
+wineserver -w
+for file in quintavo.exe uninstall.exe suoni/1.wav suoni/11.wav "suoni/(note).wav"; do
+    [ -f "$installed/$file" ] || fail "the installer did not put $file in Program Files\\Quintavo"
+done
+[ "$(ls "$installed/suoni" | wc -l)" -eq 12 ] || fail "suoni\\ holds $(ls "$installed/suoni" | wc -l) files, not the 12 sounds"
+[ -f "$start_menu" ] || fail "no Start Menu shortcut"
+wine reg query "$uninstall_key" /v UninstallString >/dev/null 2>&1 || fail "no entry among the installed apps"
+
+start() {
+    (cd "$drive_c" && exec wine 'C:\Program Files\Quintavo\quintavo.exe') 2>"$work/stderr" &
+    pid=$!
+}
+
+# Where the client area and the menu entries lie in the window Wine draws.
+geometry() {
+    local lines
+    mapfile -t lines < <(wine "$origin_tool" 'Quintavo ' | tr -d '\r')
+    read -r ox oy <<<"${lines[0]}"
+    menu_entries=("${lines[@]:1}")
+}
+click_at() { xdotool mousemove --window "$1" $(($2 + ox)) $(($3 + oy)) click 1; sleep 0.1; }
+new_sound() { click_at "$1" 640 396; }
+white_key() { click_at "$1" $((164 + 40 * ($2 - 1))) 420; }
+menu_entry() {  # the N-th entry of the menu bar, from 0
+    local x y
+    read -r x y <<<"${menu_entries[$2]}"
+    xdotool mousemove --window "$1" "$x" "$y" click 1
+    sleep 0.2
+}
+exit_by_menu() {
+    menu_entry "$1" 6  # Esci
+    confirm "$(wait_for "$FAREWELL")"
+}
+
+echo "first run: a name with letters beyond ASCII, two right answers, Esci"
+start
+main=$(enter "Zoë Niccolò")
+geometry
+answer "$main"
+answer "$main"
+menu_entry "$main" 3  # Risposte
+xdotool key Down Return  # "Risposte esatte"
+confirm "$(wait_for "$BOX")"
+exit_by_menu "$main"
+confirm "$(wait_for "$BOX")"  # "Ok ho registrato il tuo record, C A M P I O N E"
+ended
+record_is $'2\r\n' $'Zoë Niccolò\r\n'
+
+echo "a tie keeps the record, and the close box writes nothing"
+start
+main=$(enter "Luca")
+geometry
+answer "$main"
+answer "$main"
+answer "$main"
+xdotool key --window "$main" alt+F4
+ended
+record_is $'2\r\n' $'Zoë Niccolò\r\n'
+
+echo "a family's old record, in the Windows directory, is carried over once"
+rm -rf "$records"
+printf '7\r\n' >"$drive_c/windows/note.txt"
+printf 'Niccol\xf2\r\n' >"$drive_c/windows/nnote.txt"  # in the ANSI code page
+start
+main=$(enter "Anna")
+exit_by_menu "$main"
+ended
+record_is $'7\r\n' $'Niccolò\r\n'
+[ "$(od -An -tx1 "$drive_c/windows/nnote.txt" | tr -d ' \n')" = 4e6963636f6cf20d0a ] || fail "the old file changed"
+
+echo "uninstalling removes what was installed and keeps the record"
+wine 'C:\Program Files\Quintavo\uninstall.exe' /S
+wineserver -w
+[ ! -e "$installed" ] || fail "Program Files\\Quintavo is still there: $(ls -R "$installed")"
+[ ! -e "$start_menu" ] || fail "the Start Menu shortcut is still there"
+! wine reg query "$uninstall_key" >/dev/null 2>&1 || fail "the entry among the installed apps is still there"
+record_is $'7\r\n' $'Niccolò\r\n'
+
+echo "installed, played, saved and uninstalled as expected"
