@@ -96,8 +96,10 @@ FileStatus RecordFiles::replace(const std::vector<RecordFileBytes>& files) {
     bool renamed = false;
     why = install(files, renamed);
     if (why != 0) {
-        // Nothing was replaced: the old files stand, and so must the word "not saved".
+        // Nothing was replaced: the old files stand, and so must the word
+        // "not saved"; the new files are of no use.
         if (!renamed) {
+            removeNew(files);
             calls_->remove(journal);
             syncFolder();
         }
