@@ -21,6 +21,10 @@ inline constexpr Error LockBusy = -2;         // another copy of the game keeps 
 inline constexpr Error WriteProtected = -3;   // a record file whose write permissions were taken away
 inline constexpr Error IsLink = -4;           // a link, or a junction, in a record file's place
 inline constexpr Error FolderNotMade = -5;    // no records folder, and none can be made
+inline constexpr Error InUse = -6;            // another program keeps a record file open (Windows)
+// A system error that has no errno value: SystemError plus the system's own
+// number for it (a Windows error code), which is what the player is shown.
+inline constexpr Error SystemError = 1 << 20;
 
 class FileCalls {
 public:

@@ -95,8 +95,12 @@ FileStatus RecordFiles::replace(const std::vector<RecordFileBytes>& files) {
     bool renamed = false;
     why = install(files, renamed);
     if (why != 0) {
-        // Nothing was replaced: the old files stand, and so must the word "not saved".
-        if (!renamed) takeBackJournal();
+        // Nothing was replaced: the old files stand, and so must the word
+        // "not saved"; the new files are of no use.
+        if (!renamed) {
+            removeNew(files);
+            takeBackJournal();
+        }
         return FileStatus::failure(recordReason(why));
     }
     // Every file is in place; an unremoved journal would only be applied again.

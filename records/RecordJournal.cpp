@@ -43,10 +43,37 @@ bool takeNumber(std::string_view bytes, std::size_t& at, std::size_t& n) {
 
 }  // namespace
 
+#ifdef _WIN32
+namespace {
+
+// Windows opens a device, not a file, at these names in any folder, even
+// with an extension ("nul.txt") or blanks before it.
+bool deviceName(std::string_view name) {
+    std::string stem(name.substr(0, name.find('.')));
+    while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+    for (char& c : stem)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (std::string_view device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
+        if (stem == device) return true;
+    if (stem.size() < 4 || (stem.compare(0, 3, "COM") != 0 && stem.compare(0, 3, "LPT") != 0)) return false;
+    const std::string_view number = std::string_view(stem).substr(3);
+    // COM0..COM9, and the same with a superscript ¹, ² or ³.
+    return (number.size() == 1 && number[0] >= '0' && number[0] <= '9') || number == "\xc2\xb9" || number == "\xc2\xb2" ||
+           number == "\xc2\xb3";
+}
+
+}  // namespace
+#endif
+
 bool plainName(std::string_view name) {
 #ifdef _WIN32
-    // Also no drive or stream separator, and no backslash.
-    constexpr std::string_view Separators("/\\:\n\0", 5);
+    // Also no drive or stream separator, no backslash, none of the characters
+    // Windows keeps for patterns and pipes, no device, and no dot or blank
+    // at the end, which Windows drops and so names another file.
+    constexpr std::string_view Separators("/\\:\n\0<>\"|?*", 11);
+    if (name.empty() || name.back() == '.' || name.back() == ' ' || deviceName(name)) return false;
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) < 0x20) return false;
 #else
     constexpr std::string_view Separators("/\n\0", 3);
 #endif

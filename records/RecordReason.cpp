@@ -16,6 +16,7 @@ std::string recordReason(Error error) {
         case LockBusy: return "un'altra copia del gioco sta salvando il record proprio ora";
         case WriteProtected: return "il file è protetto da scrittura";
         case FolderNotMade: return "la cartella non esiste e non si può creare";
+        case InUse: return "il file è aperto in un altro programma";
         case ENOENT: return "il file non esiste";
 #ifdef EDQUOT
         case EDQUOT:
@@ -29,7 +30,7 @@ std::string recordReason(Error error) {
         case ENAMETOOLONG: return "il percorso è troppo lungo";
         case EMFILE:
         case ENFILE: return "ci sono troppi file aperti";
-        default: return "errore di sistema " + std::to_string(error);
+        default: return "errore di sistema " + std::to_string(error >= SystemError ? error - SystemError : error);
     }
 }
 

@@ -132,6 +132,10 @@ TEST(RecordFilesTest, AFailedSaveKeepsTheOldRecordAndSaysSo) {
          [](RealRun& run, const SmallDisk&) {
              run.platform.files.faultPoint = [](std::string_view at) { return at == "close record.journal.new" ? EDQUOT : 0; };
          }},
+        {"I/O error renaming the new score", "errore del disco", false,
+         [](RealRun& run, const SmallDisk&) {
+             run.platform.files.faultPoint = [](std::string_view at) { return at == "rename note.txt" ? EIO : 0; };
+         }},
         {"I/O error syncing the folder", "errore del disco", false,
          [](RealRun& run, const SmallDisk&) {
              run.platform.files.faultPoint = [](std::string_view at) { return at == "fsync folder" ? EIO : 0; };
