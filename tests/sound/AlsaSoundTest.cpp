@@ -206,12 +206,13 @@ class BadFileAfterASound : public AlsaSoundTest, public ::testing::WithParamInte
 
 TEST_P(BadFileAfterASound, StopsItAndTheNextFilePlays) {
     const QByteArray first = tone(1.0, 440), next = tone(0.3, 660);
-    const QString a = wav("a.wav", first), c = wav("c.wav", next), bad = GetParam().make(dir.path());
+    const QString a = wav("a.wav", first), c = wav("c.wav", next);
+    const std::string bad = GetParam().make(dir.path().toStdString());
     auto player = alsaPlayer();
     player->play(a.toStdString());
     std::this_thread::sleep_for(300ms);
     const auto asked = Clock::now();
-    player->play(bad.toStdString());
+    player->play(bad);
     std::this_thread::sleep_for(200ms);
     player->play(c.toStdString());
     std::this_thread::sleep_for(700ms);

@@ -109,12 +109,12 @@ class BadFileAfterASound : public SdlSoundPlayerTest, public ::testing::WithPara
 
 TEST_P(BadFileAfterASound, StopsItAndTheNextFilePlaysOnTime) {
     const QByteArray first = pcmOf(sound("(note).wav")), next = pcmOf(sound("3.wav"));
-    const QString bad = GetParam().make(dir.path());
+    const std::string bad = GetParam().make(dir.path().toStdString());
     {
         DesktopPlayer player(sound::PlayerTiming{std::chrono::seconds(30)});
         player.play(sound("(note).wav").toStdString());
         QTest::qWait(300);
-        player.play(bad.toStdString());
+        player.play(bad);
         QTest::qWait(200);
         player.play(sound("3.wav").toStdString());
         QTest::qWait(1600);

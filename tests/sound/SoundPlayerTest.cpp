@@ -4,7 +4,7 @@
 // life, the narrow ones included, without waiting on real time.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -14,9 +14,10 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
-#include "SoundTestFiles.h"
+#include "TestWavs.h"
 #include "sound/SoundPlayer.h"
 
 namespace {
@@ -112,15 +113,15 @@ private:
 
 class SoundPlayerTest : public ::testing::Test {
 protected:
-    QTemporaryDir dir;
+    testfiles::TempDir dir;
     std::shared_ptr<FakeState> state = std::make_shared<FakeState>();
     std::string a = file("a.wav", 0.5), b = file("b.wav", 0.3), c = file("c.wav", 0.2);
     static constexpr std::size_t A = 44100, B = 26460, C = 17640;  // their sizes once decoded
 
     std::string file(const char* name, double seconds) {
-        const QString path = dir.filePath(name);
-        EXPECT_TRUE(writeFile(path, wavOf(tone(seconds, 440))));
-        return path.toStdString();
+        const std::string path = dir.file(name);
+        EXPECT_TRUE(testfiles::writeFile(path, testfiles::wavOf(testfiles::tone(seconds, 440))));
+        return path;
     }
     std::unique_ptr<sound::SoundPlayer> player(std::chrono::milliseconds linger = 10s) {
         return std::make_unique<sound::SoundPlayer>(std::make_unique<FakeOutput>(state), sound::PlayerTiming{linger});
@@ -254,7 +255,7 @@ TEST_F(SoundPlayerTest, ABadFileSilencesTheSoundPlaying) {
     p->play(a);
     const auto first = waitFor("play", A);
     ASSERT_TRUE(first.has_value());
-    p->play((dir.path() + "/missing.wav").toStdString());
+    p->play(dir.file("missing.wav"));
     ASSERT_TRUE(waitFor("silence"));
     p->play(c);
     ASSERT_TRUE(waitFor("play", C));

@@ -1,0 +1,270 @@
+#include "sound/WasapiSoundOutput.h"
+
+#include <windows.h>
+#include <audioclient.h>
+#include <mmdeviceapi.h>
+#include <mmreg.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace sound {
+
+namespace {
+
+// One reference to a COM object.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+    ~Ref() { reset(); }
+    void reset() {
+        if (p_) std::exchange(p_, nullptr)->Release();
+    }
+    T* operator->() const { return p_; }
+    explicit operator bool() const { return p_ != nullptr; }
+    void** put() {
+        reset();
+        return reinterpret_cast<void**>(&p_);
+    }
+    T** putTyped() {
+        reset();
+        return &p_;
+    }
+
+private:
+    T* p_ = nullptr;
+};
+
+struct TaskMemory {
+    void* p = nullptr;
+    ~TaskMemory() { CoTaskMemFree(p); }
+};
+
+// The subtype GUIDs of WAVE_FORMAT_EXTENSIBLE are the old format tags in a
+// fixed frame: {tag-0000-0010-8000-00aa00389b71}.
+std::optional<WORD> tagOfSubtype(const GUID& g) {
+    static constexpr unsigned char tail[8] = {0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71};
+    if (g.Data1 > 0xffff || g.Data2 != 0 || g.Data3 != 0x0010 || std::memcmp(g.Data4, tail, 8) != 0) return std::nullopt;
+    return static_cast<WORD>(g.Data1);
+}
+
+// The device's mix format, when it is one that toMixFormat writes.
+std::optional<MixFormat> mixFormatOf(const WAVEFORMATEX& w) {
+    std::optional<WORD> tag = w.wFormatTag;
+    if (w.wFormatTag == WAVE_FORMAT_EXTENSIBLE) {
+        if (w.cbSize < sizeof(WAVEFORMATEXTENSIBLE) - sizeof(WAVEFORMATEX)) return std::nullopt;
+        const auto& ext = reinterpret_cast<const WAVEFORMATEXTENSIBLE&>(w);
+        if (ext.Samples.wValidBitsPerSample != w.wBitsPerSample) return std::nullopt;
+        tag = tagOfSubtype(ext.SubFormat);
+    }
+    if (!tag || w.nChannels == 0 || w.nSamplesPerSec == 0) return std::nullopt;
+    MixFormat f{static_cast<int>(w.nSamplesPerSec), w.nChannels, MixFormat::Sample::Int16};
+    if (*tag == WAVE_FORMAT_IEEE_FLOAT && w.wBitsPerSample == 32)
+        f.sample = MixFormat::Sample::Float32;
+    else if (*tag != WAVE_FORMAT_PCM || w.wBitsPerSample != 16)
+        return std::nullopt;
+    if (w.nBlockAlign != f.frameBytes()) return std::nullopt;
+    return f;
+}
+
+}  // namespace
+
+struct WasapiSoundOutput::System {
+    CO_MTA_USAGE_COOKIE mta = nullptr;
+    Ref<IMMDeviceEnumerator> enumerator;
+    bool systemConverts = true;  // as found to work at the last restart
+
+    ~System() {
+        enumerator.reset();
+        if (mta) CoDecrementMTAUsage(mta);
+    }
+};
+
+struct WasapiSoundOutput::Stream {
+    Ref<IAudioClient> client;
+    Ref<IAudioRenderClient> render;
+    MixFormat format;
+    UINT32 bufferFrames = 0;
+    std::vector<std::uint8_t> held;  // the sound playing, in the stream's format
+    std::size_t sent = 0;            // bytes of it written to the stream
+    bool started = false;
+    bool failed = false;  // the device went (AUDCLNT_E_DEVICE_INVALIDATED) or the stream broke
+
+    ~Stream() {
+        if (started) client->Stop();
+    }
+    bool ok(HRESULT result) {
+        if (FAILED(result)) failed = true;
+        return !failed;
+    }
+    UINT32 padding() {
+        UINT32 frames = 0;
+        return ok(client->GetCurrentPadding(&frames)) ? frames : 0;
+    }
+    std::size_t unsentFrames() const { return (held.size() - sent) / format.frameBytes(); }
+    // The frames at the stream's rate as bytes of the player's format.
+    std::size_t playerBytes(std::size_t frames) const {
+        return static_cast<std::size_t>(static_cast<unsigned long long>(frames) * Rate / static_cast<unsigned>(format.rate)) * 2;
+    }
+    // Writes what the buffer has room for; gives the frames it then holds.
+    UINT32 feed() {
+        const UINT32 queued = padding();
+        if (failed) return 0;
+        const auto room = static_cast<UINT32>(std::min<std::size_t>(bufferFrames - std::min(queued, bufferFrames), unsentFrames()));
+        if (room == 0) return queued;
+        BYTE* data = nullptr;
+        if (!ok(render->GetBuffer(room, &data))) return 0;
+        const std::size_t bytes = room * format.frameBytes();
+        std::memcpy(data, held.data() + sent, bytes);
+        if (!ok(render->ReleaseBuffer(room, 0))) return 0;
+        sent += bytes;
+        return queued + room;
+    }
+    void stop() {
+        if (!started) return;
+        started = false;
+        ok(client->Stop());
+        ok(client->Reset());
+    }
+};
+
+WasapiSoundOutput::WasapiSoundOutput(WasapiOptions options)
+    : options_(options), system_(std::make_unique<System>()) {}
+
+WasapiSoundOutput::~WasapiSoundOutput() {
+    streams_.clear();
+    system_.reset();
+}
+
+bool WasapiSoundOutput::restart() {
+    if (!system_->mta && FAILED(CoIncrementMTAUsage(&system_->mta))) {
+        system_->mta = nullptr;
+        return false;
+    }
+    if (FAILED(CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_INPROC_SERVER,
+                                __uuidof(IMMDeviceEnumerator), system_->enumerator.put())))
+        return false;
+    // A first stream, let go at once: it loads the driver and reaches the
+    // server now rather than at the first click, and tells whether the
+    // system converts the player's format.
+    system_->systemConverts = options_.systemConverts;
+    if (makeStream()) return true;
+    if (!system_->systemConverts) return false;
+    system_->systemConverts = false;
+    return makeStream() != nullptr;
+}
+
+std::unique_ptr<WasapiSoundOutput::Stream> WasapiSoundOutput::makeStream() {
+    if (!system_->enumerator) return nullptr;
+    // The default device of the moment, so that a new one is followed.
+    Ref<IMMDevice> device;
+    if (FAILED(system_->enumerator->GetDefaultAudioEndpoint(eRender, eConsole, device.putTyped()))) return nullptr;
+    auto s = std::make_unique<Stream>();
+    if (FAILED(device->Activate(__uuidof(IAudioClient), CLSCTX_INPROC_SERVER, nullptr, s->client.put())))
+        return nullptr;
+    const REFERENCE_TIME buffer = options_.buffer.count() * 10'000;  // in 100 ns
+    HRESULT result;
+    if (system_->systemConverts) {
+        WAVEFORMATEX player{};
+        player.wFormatTag = WAVE_FORMAT_PCM;
+        player.nChannels = 1;
+        player.nSamplesPerSec = Rate;
+        player.nAvgBytesPerSec = BytesPerSecond;
+        player.nBlockAlign = 2;
+        player.wBitsPerSample = 16;
+        result = s->client->Initialize(AUDCLNT_SHAREMODE_SHARED,
+                                       AUDCLNT_STREAMFLAGS_AUTOCONVERTPCM | AUDCLNT_STREAMFLAGS_SRC_DEFAULT_QUALITY,
+                                       buffer, 0, &player, nullptr);
+        s->format = MixFormat{};
+    } else {
+        TaskMemory mix;
+        if (FAILED(s->client->GetMixFormat(reinterpret_cast<WAVEFORMATEX**>(&mix.p))) || !mix.p) return nullptr;
+        const auto format = mixFormatOf(*static_cast<const WAVEFORMATEX*>(mix.p));
+        if (!format) return nullptr;
+        s->format = *format;
+        result = s->client->Initialize(AUDCLNT_SHAREMODE_SHARED, 0, buffer, 0, static_cast<const WAVEFORMATEX*>(mix.p),
+                                       nullptr);
+    }
+    if (FAILED(result) || FAILED(s->client->GetBufferSize(&s->bufferFrames)) || s->bufferFrames == 0 ||
+        FAILED(s->client->GetService(__uuidof(IAudioRenderClient), s->render.put())))
+        return nullptr;
+    return s;
+}
+
+WasapiSoundOutput::Stream* WasapiSoundOutput::find(Device device) {
+    std::lock_guard lock(mutex_);
+    const auto it = streams_.find(device);
+    return it == streams_.end() ? nullptr : it->second.get();
+}
+
+SoundOutput::Device WasapiSoundOutput::open() {
+    auto stream = makeStream();
+    if (!stream) return 0;
+    std::lock_guard lock(mutex_);
+    streams_.emplace(++lastDevice_, std::move(stream));
+    return lastDevice_;
+}
+
+bool WasapiSoundOutput::play(Device device, std::span<const std::uint8_t> samples) {
+    Stream* s = find(device);
+    if (!s || s->failed) return false;
+    s->stop();  // a stream that ran out is started afresh, on an empty buffer
+    s->held = toMixFormat(samples, s->format);
+    s->sent = 0;
+    s->feed();
+    if (!s->ok(s->client->Start())) return false;
+    s->started = true;
+    return true;
+}
+
+void WasapiSoundOutput::silence(Device device) {
+    Stream* s = find(device);
+    if (!s || s->failed) return;
+    s->stop();
+    s->held.clear();
+    s->sent = 0;
+}
+
+std::size_t WasapiSoundOutput::queued(Device device) {
+    Stream* s = find(device);
+    if (!s || s->failed || !s->started) return 0;
+    const UINT32 frames = s->feed();
+    if (s->failed) return 0;
+    if (s->unsentFrames() == 0) return s->playerBytes(frames);
+    // More is held back: the player is to look again when half the buffer is left.
+    return s->playerBytes(std::max<UINT32>(frames - std::min(frames, s->bufferFrames / 2), 1));
+}
+
+bool WasapiSoundOutput::lost(Device device) {
+    Stream* s = find(device);
+    if (!s || s->failed) return true;
+    s->padding();  // fails once the device has gone
+    return s->failed;
+}
+
+void WasapiSoundOutput::close(Device device) {
+    std::unique_ptr<Stream> s;
+    {
+        std::lock_guard lock(mutex_);
+        const auto it = streams_.find(device);
+        if (it == streams_.end()) return;
+        s = std::move(it->second);
+        streams_.erase(it);
+    }
+    // The player closes a device once its sound has played out: nothing to
+    // wait for. Releasing the stream ends Wine's thread for it.
+}
+
+WasapiSoundOutput::Shape WasapiSoundOutput::shapeOf(Device device) {
+    Stream* s = find(device);
+    if (!s) return {};
+    return {s->format, s->bufferFrames};
+}
+
+}  // namespace sound

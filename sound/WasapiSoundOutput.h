@@ -1,0 +1,86 @@
+#pragma once
+// The sound system of Windows: a WASAPI shared-mode stream on the default
+// playback device. restart() finds the device and sets a stream up on it
+// once, which loads the driver and reaches the sound server before the first
+// click; each device is then a stream of its own, set up by open() at the
+// first sound of a run of sounds (about a millisecond once warm) and released
+// by close() after it. Nothing is kept while the game is idle: under Wine a
+// stream that merely stands stopped keeps the driver's thread and the sound
+// server waking a hundred times a second, and even one never started costs
+// the server a little.
+//
+// The stream's buffer is short and fed whenever the player looks at it:
+// queued() tops it up and, while more of the sound is held back, tells the
+// player to look again once half the buffer is left. A cut-off is Stop and
+// Reset, which drop at once what the stream holds.
+//
+// COM: the objects live in the multithreaded apartment, which the output
+// keeps open for its whole life, so that the player's thread, the closer's
+// and the one that destroys the output all call them without having to join
+// or leave an apartment themselves.
+//
+// The Win32 shell, once its window is up:
+//     sound::SoundPlayer player(std::make_unique<sound::WasapiSoundOutput>());
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "sound/MixFormat.h"
+#include "sound/SoundOutput.h"
+
+namespace sound {
+
+struct WasapiOptions {
+    // The buffer asked for: how far the stream is fed ahead, so how late the
+    // player may look without a gap. A sound starts on an empty stream, so
+    // its length delays nothing. The system may give more (Wine: 30 ms).
+    std::chrono::milliseconds buffer{20};
+    // The player's own format, converted by the system (AUTOCONVERTPCM).
+    // Off, or where the system refuses it, the device's mix format,
+    // converted here.
+    bool systemConverts = true;
+};
+
+class WasapiSoundOutput : public SoundOutput {
+public:
+    explicit WasapiSoundOutput(WasapiOptions options = {});
+    ~WasapiSoundOutput() override;
+    WasapiSoundOutput(const WasapiSoundOutput&) = delete;
+    WasapiSoundOutput& operator=(const WasapiSoundOutput&) = delete;
+
+    bool restart() override;
+    Device open() override;
+    bool play(Device device, std::span<const std::uint8_t> samples) override;
+    void silence(Device device) override;
+    std::size_t queued(Device device) override;
+    bool lost(Device device) override;
+    void close(Device device) override;
+
+    // The format a device's samples are written in, and its buffer in
+    // frames; nothing for no device. For the tests and the benchmark.
+    struct Shape {
+        MixFormat format;
+        std::uint32_t bufferFrames = 0;
+    };
+    Shape shapeOf(Device device);
+
+private:
+    struct System;
+    struct Stream;
+    std::unique_ptr<Stream> makeStream();
+    Stream* find(Device device);
+
+    const WasapiOptions options_;
+    // The apartment, the device enumerator and the format chosen: the
+    // player's thread alone uses them, in restart() and open().
+    std::unique_ptr<System> system_;
+    // Guards the table; a stream itself is used by one thread at a time, the
+    // player's and then the closer's.
+    std::mutex mutex_;
+    std::map<Device, std::unique_ptr<Stream>> streams_;
+    Device lastDevice_ = 0;
+};
+
+}  // namespace sound
