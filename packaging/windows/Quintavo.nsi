@@ -26,6 +26,7 @@ VIAddVersionKey /LANG=1040 "ProductName" "${APP}"
 VIAddVersionKey /LANG=1040 "FileDescription" "Installazione di ${APP}"
 VIAddVersionKey /LANG=1040 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1040 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=1040 "LegalCopyright" "Gli sviluppatori di ${APP}"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"

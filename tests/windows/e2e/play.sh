@@ -13,6 +13,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 program=none
 source "$here/../../e2e/lib.sh"
 
+# A key of its own for the other letter beyond ASCII that the names hold (lib.sh maps ë).
+xmodmap -e "keycode 97 = ograve Ograve" 2>/dev/null || fail "xmodmap could not map the test's letters"
 export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
 extra_cleanup() { wineserver -k 2>/dev/null || true; }
 "$here/../wine-prefix.sh" "$WINEPREFIX"
@@ -37,24 +39,21 @@ start() {
     pid=$!
 }
 
-# Where the client area and the menu entries lie in the window Wine draws.
-geometry() {
-    local lines
-    mapfile -t lines < <(wine "$origin_tool" 'Quintavo ' | tr -d '\r')
-    read -r ox oy <<<"${lines[0]}"
-    menu_entries=("${lines[@]:1}")
-}
+# Where the client area lies in the window Wine draws.
+geometry() { read -r ox oy < <(wine "$origin_tool" 'Quintavo ' | tr -d '\r'); }
 click_at() { xdotool mousemove --window "$1" $(($2 + ox)) $(($3 + oy)) click 1; sleep 0.1; }
 new_sound() { click_at "$1" 640 396; }
 white_key() { click_at "$1" $((164 + 40 * ($2 - 1))) 420; }
-menu_entry() {  # the N-th entry of the menu bar, from 0
-    local x y
-    read -r x y <<<"${menu_entries[$2]}"
-    xdotool mousemove --window "$1" "$x" "$y" click 1
-    sleep 0.2
+# The menu bar from the keyboard: F10 takes it and Down opens the first
+# entry's list, after which Right walks the bar, opening each list on its
+# way. Wine's menu takes a key only once it is ready for it.
+menu_keys() {
+    xdotool windowfocus --sync "$1" 2>/dev/null || true
+    shift
+    xdotool key --delay 300 F10 Down "$@"
 }
 exit_by_menu() {
-    menu_entry "$1" 6  # Esci
+    menu_keys "$1" Right Right Right Right Right Right Return  # Esci, the last entry
     confirm "$(wait_for "$FAREWELL")"
 }
 
@@ -64,22 +63,22 @@ main=$(enter "Zoë Niccolò")
 geometry
 answer "$main"
 answer "$main"
-menu_entry "$main" 3  # Risposte
-xdotool key Down Return  # "Risposte esatte"
+menu_keys "$main" Right Right Right Down Return  # Risposte, then "Risposte esatte"
 confirm "$(wait_for "$BOX")"
 exit_by_menu "$main"
 confirm "$(wait_for "$BOX")"  # "Ok ho registrato il tuo record, C A M P I O N E"
 ended
 record_is $'2\r\n' $'Zoë Niccolò\r\n'
 
-echo "a tie keeps the record, and the close box writes nothing"
+echo "the close box writes nothing, though the run beats the record"
 start
 main=$(enter "Luca")
 geometry
 answer "$main"
 answer "$main"
 answer "$main"
-xdotool key --window "$main" alt+F4
+xdotool windowfocus --sync "$main" 2>/dev/null || true
+xdotool key alt+F4
 ended
 record_is $'2\r\n' $'Zoë Niccolò\r\n'
 
