@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# The Windows program under Wine, beside bare Win32 programs, each under
+# the same private Xvfb and Wine prefix: the size of the executable and of
+# the installer; the time from start to the name prompt on the screen (the
+# X server's MapNotify), beside a bare Win32 name prompt; and the idle CPU
+# with the main window up, beside a bare Win32 window whose label changes
+# once a second, each over 30 s, with Wine's own server. Run by hand, on a
+# Release build made by windows.sh and a Linux build with the benchmarks:
+#
+#   bench/windows-figures.sh WINDOWS-BUILD-DIR LINUX-BUILD-DIR [RUNS]
+set -euo pipefail
+win=$(cd "$1" && pwd)
+linux=$(cd "$2" && pwd)
+runs=${3:-5}
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+xvfb=
+cleanup() {
+    wineserver -k 2>/dev/null || true
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+source "$here/xvfb.sh"
+source "$here/cpu-time.sh"
+start_xvfb "$work"
+export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
+"$here/../tests/windows/wine-prefix.sh" "$WINEPREFIX"
+setup=$(ls "$win"/Quintavo-*-setup.exe)
+wine "$setup" /S
+wineserver -w
+game='C:\Program Files\Quintavo\quintavo.exe'
+cp "$win/bare_prompt.exe" "$win/bare_clock.exe" "$WINEPREFIX/drive_c/"
+wineserver -p60  # kept between the runs, as on a desktop where Wine is already up
+
+stats() {  # median (min, max) of the numbers on stdin, with $1 decimals (1 unless told)
+    sort -g | awk -v d="${1:-1}" '{v[NR] = $1} END {f = "%." d "f"; printf f " (min " f ", max " f ")\n", v[int((NR + 1) / 2)], v[1], v[NR]}'
+}
+kb() { echo "$(($(stat -c %s "$1") / 1024)) KiB"; }
+
+echo "sizes:"
+echo "  quintavo.exe: $(kb "$win/quintavo.exe")"
+echo "  installer:    $(kb "$setup")"
+
+launch() {  # ms from the start to the first window on the screen; the program is ended
+    local ms pid
+    read -r ms pid < <(MAPWATCH_OVERRIDE_REDIRECT=1 "$linux/mapwatch" "$(command -v wine)" "$1")
+    sleep 0.5
+    kill "$pid" 2>/dev/null || true
+    wait_gone_all
+    echo "$ms"
+}
+wait_gone_all() { for _ in $(seq 100); do pgrep -f 'quintavo.exe|bare_prompt|bare_clock' >/dev/null || return 0; sleep 0.05; done; }
+: >"$work/game.ms"
+: >"$work/bare.ms"
+for _ in $(seq "$runs"); do
+    launch "$game" >>"$work/game.ms"
+    launch 'C:\bare_prompt.exe' >>"$work/bare.ms"
+done
+echo "start to the name prompt on the screen, ms, median (min, max) of $runs runs:"
+echo "  Quintavo:         $(stats <"$work/game.ms")"
+echo "  bare Win32 prompt: $(stats <"$work/bare.ms")"
+
+our_server() {  # the Wine server of this prefix, whatever other prefixes run
+    local p
+    for p in $(pgrep -x wineserver64; pgrep -x wineserver); do
+        tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && { echo "$p"; return; }
+    done
+}
+idle() {  # microseconds of CPU over 30 s, the program and Wine's server: "PROGRAM SERVER"
+    local pid=$1 server
+    server=$(our_server)
+    sleep 3
+    on_cpu "$pid" >"$work/p0"
+    on_cpu "$server" >"$work/s0"
+    sleep 30
+    on_cpu "$pid" >"$work/p1"
+    on_cpu "$server" >"$work/s1"
+    echo "$(spent_us "$work/p0" "$work/p1") $(spent_us "$work/s0" "$work/s1")"
+}
+: >"$work/game.idle"
+: >"$work/bare.idle"
+for _ in $(seq "$runs"); do
+    (cd "$WINEPREFIX/drive_c" && exec wine "$game") >/dev/null 2>&1 &
+    pid=$!
+    for _ in $(seq 200); do prompt=$(xdotool search --onlyvisible --name '^Quintavo$' 2>/dev/null | head -n 1) && [ -n "$prompt" ] && break; sleep 0.05; done
+    xdotool windowfocus --sync "$prompt" 2>/dev/null || true
+    xdotool type --delay 20 Anna
+    xdotool key Return
+    sleep 1
+    xdotool key Return  # the greeting
+    for _ in $(seq 200); do xdotool search --onlyvisible --name '^Quintavo $' >/dev/null 2>&1 && break; sleep 0.05; done
+    idle "$pid" >>"$work/game.idle"
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    (cd "$WINEPREFIX/drive_c" && exec wine 'C:\bare_clock.exe') >/dev/null 2>&1 &
+    pid=$!
+    idle "$pid" >>"$work/bare.idle"
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+done
+percent() { awk '{printf "%.4f\n", $1 / 30e6 * 100}'; }
+echo "idle CPU, % of a core over 30 s, median (min, max) of $runs runs:"
+echo "  Quintavo:         $(cut -d' ' -f1 "$work/game.idle" | percent | stats 3); with Wine's server: $(awk '{print $1 + $2}' "$work/game.idle" | percent | stats 3)"
+echo "  bare Win32 clock: $(cut -d' ' -f1 "$work/bare.idle" | percent | stats 3); with Wine's server: $(awk '{print $1 + $2}' "$work/bare.idle" | percent | stats 3)"
+echo "raw, microseconds (program server): Quintavo: $(tr '\n' ';' <"$work/game.idle") bare clock: $(tr '\n' ';' <"$work/bare.idle")"
