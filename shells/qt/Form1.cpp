@@ -1,5 +1,6 @@
 #include "shells/qt/Form1.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QIcon>
@@ -49,6 +50,9 @@ Form1::Form1() {
     timer1_.setTimerType(Qt::PreciseTimer);
     timer1_.setInterval(events::Timer1Interval);
     timer1_.start();  // on from the start; the run's start stops it until the clock is armed
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (const auto control = controlOf(now)) lastFocused_ = control;
+    });
     element(layout::FirstFocus)->setFocus();
 }
 
@@ -96,8 +100,12 @@ void Form1::buildElements() {
         if (!e.tooltip.empty()) widget->setToolTip(text(e.tooltip));
         widget->setObjectName(text(keyOf(e.name, e.index)));
         elements_[keyOf(e.name, e.index)] = widget;
-        if (e.tabIndex != layout::NoTab) tabOrder.emplace_back(e.tabIndex, widget);
+        controls_[widget] = {e.name, e.index};
+        if (focus::takesFocus(e)) tabOrder.emplace_back(e.tabIndex, widget);
+        else if (e.tabIndex != layout::NoTab) widget->setFocusPolicy(Qt::NoFocus);
     }
+    // Left and Right walk the keys in pitch order.
+    for (const focus::Control& key : focus::keysByPitch()) element(key.element, key.index)->installEventFilter(this);
 
     // The staff: positions are inside Picture2's border.
     QWidget* staff = element("Picture2");
@@ -161,6 +169,34 @@ void Form1::tileBackground() {
     const QSize window = outerSizeTwips(), box = picture1->size() * layout::TwipsPerPixel;
     for (layout::Twips corner : layout::tilePositions({window.width(), window.height()}, {box.width(), box.height()}))
         surface_->paintPicture(tile, {px(corner.x), px(corner.y)});
+}
+
+std::optional<focus::Control> Form1::controlOf(const QWidget* widget) const {
+    const auto found = controls_.find(widget);
+    return found == controls_.end() ? std::nullopt : std::optional(found->second);
+}
+
+bool Form1::usable(const focus::Control& control) const {
+    const QWidget* widget = element(control.element, control.index);
+    return widget->isEnabled() && widget->isVisibleTo(this) && widget->focusPolicy() != Qt::NoFocus;
+}
+
+void Form1::focusAfterBox(events::Operation operation, std::optional<focus::Control> had) {
+    const focus::Control next = focus::afterBox(operation, had, [this](const focus::Control& c) { return usable(c); });
+    // Also takes the focus back from a menu bar that a keyboard opened the box from.
+    element(next.element, next.index)->setFocus(Qt::OtherFocusReason);
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const int step = key->key() == Qt::Key_Right ? 1 : key->key() == Qt::Key_Left ? -1 : 0;
+    const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const auto from = controlOf(qobject_cast<QWidget*>(watched));
+    if (step == 0 || !plain || !from) return QMainWindow::eventFilter(watched, event);
+    if (const auto to = focus::nextKey(*from, step, [this](const focus::Control& c) { return usable(c); }))
+        element(to->element, to->index)->setFocus(Qt::OtherFocusReason);
+    return true;  // at either end the focus stays
 }
 
 void Form1::keyPressEvent(QKeyEvent* event) {
