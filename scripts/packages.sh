@@ -5,4 +5,5 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libsdl
 RUN_PACKAGES=(qt6-translations-l10n qt6-qpa-plugins fonts-liberation2)
 TEST_PACKAGES=(libgtest-dev libx11-dev xvfb xauth xdotool clang-14 libclang-rt-14-dev
     appstream desktop-file-utils dpkg-dev lintian pulseaudio xclip x11-xserver-utils libxtst-dev
-    at-spi2-core python3-pyatspi dbus-x11)
+    at-spi2-core python3-pyatspi dbus-x11
+    orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng metacity locales)
