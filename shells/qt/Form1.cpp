@@ -28,6 +28,25 @@ std::string keyOf(std::string_view name, int index) {
 
 QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
+// A menu bar that Alt alone opens once per press. While a screen reader
+// listens, Qt's AT-SPI bridge holds back each key event from the window
+// system and posts the program a copy once the reader has seen it; Qt's menu
+// bar met the Alt key both ways, and now and then opened and at once closed
+// again. It heeds only the window system's own press and release.
+class MenuBar : public QMenuBar {
+public:
+    using QMenuBar::QMenuBar;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The copy is the one without the window system's mark.
+        const bool copy = (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+                          !event->spontaneous() && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt;
+        if (copy) return false;
+        return QMenuBar::eventFilter(watched, event);
+    }
+};
+
 QIcon makeWindowIcon() {
     QIcon icon;
     for (qreal ratio : {1.0, 2.0}) icon.addPixmap(pictures::pixmap(layout::WindowIcon, ratio));
@@ -123,6 +142,7 @@ void Form1::buildElements() {
 }
 
 void Form1::buildMenu() {
+    setMenuBar(new MenuBar(this));
     // A face of the window's own, so the bar looks the same on every desktop.
     menuBar()->setFont(fontFor(layout::MenuFont));
     std::map<std::string_view, QMenu*> lists;

@@ -170,6 +170,9 @@ def main(log, pid):
     name, _ = speech.wait_focus(since, "the focus after the right answer")
     if name != NEW_SOUND:
         fail(f"after the right answer the focus is on {name!r}, not on {NEW_SOUND!r}")
+    told = [said for said in speech.said if said.startswith("sbagliato")]
+    if len(told) != wrong:
+        fail(f"{wrong} wrong answers were told as {told}")
 
     # The Help box from the menu bar, by the keyboard; then the keys and the bar work again.
     entry_after(["alt"], "Il gioco", "Alt opens the menu bar")

@@ -133,6 +133,24 @@ TEST_F(WindowTest, LeftAndRightWalkTheKeysInPitchOrderAndPassOverDisabledOnes) {
     EXPECT_EQ(QApplication::focusWidget(), form.blackKey(7));
 }
 
+TEST_F(WindowTest, AltAloneOpensTheMenuBarOnceThoughAReaderHandsTheProgramACopyOfTheKey) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QApplication::setActiveWindow(&form);
+    form.whiteKey(2)->setFocus();
+    // From the window system, as a child presses it.
+    QTest::keyPress(form.windowHandle(), Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(form.windowHandle(), Qt::Key_Alt);
+    ASSERT_EQ(QApplication::focusWidget(), form.menuBar()) << "Alt alone opens the menu bar";
+    // The copy that Qt's AT-SPI bridge posts once a reader has seen the key.
+    QCoreApplication::postEvent(form.whiteKey(2), new QKeyEvent(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier));
+    QCoreApplication::postEvent(form.whiteKey(2), new QKeyEvent(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), form.menuBar()) << "the copy closed the menu bar again";
+    QTest::keyClick(form.windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), form.whiteKey(2));
+}
+
 TEST_F(WindowTest, AfterABoxTheFocusGoesWhereTheChildWantsIt) {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
