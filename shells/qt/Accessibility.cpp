@@ -2,10 +2,9 @@
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
-#include <QApplication>
 #include <QEvent>
-#include <QPointer>
 #include <QMessageBox>
+#include <QPointer>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -107,14 +106,15 @@ private:
     QAccessible::Role role_;
 };
 
-// Says a text at once.
+// Says a text at once: a notification that shows is spoken as it comes.
 void say(QObject* carrier, const QString& text) {
     carrier->setProperty(NoticeText, text);
     QAccessibleEvent shown(carrier, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
 }
 
-QAccessibleInterface* containerFactory(const QString&, QObject* object) {
+// The interfaces of the notice's two objects and of the marked containers.
+QAccessibleInterface* interfaceFactory(const QString&, QObject* object) {
     if (object && !object->isWidgetType()) {
         if (object->objectName() == QLatin1String(NoticeCarrier))
             return new NoticeInterface(object, QAccessible::Notification);
@@ -176,7 +176,7 @@ private:
 
 void describe(Form1& form) {
     static const bool installed = [] {
-        QAccessible::installFactory(containerFactory);
+        QAccessible::installFactory(interfaceFactory);
         return true;
     }();
     (void)installed;

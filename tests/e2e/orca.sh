@@ -58,6 +58,10 @@ DefaultLanguage "it"
 LogDir "$work/speech/log"
 CONF
 cp /etc/speech-dispatcher/modules/espeak-ng.conf "$work/speech/modules/"
+# A client that loses this server must not start one of its own, which would
+# outlive the test: a server started that way reads this and refuses.
+mkdir -p "$HOME/.config/speech-dispatcher"
+echo "DisableAutoSpawn" >"$HOME/.config/speech-dispatcher/speechd.conf"
 speech-dispatcher --run-single --timeout 0 --config-dir "$work/speech" >"$work/speech/out" 2>&1 &
 bus_pids+=($!)
 for _ in $(seq 200); do [ -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" ] && break; sleep 0.05; done
@@ -73,7 +77,11 @@ grep -qa 'SPEECH OUTPUT' "$work/orca.log" || fail "Orca did not start: $(tail -n
 
 start
 # QUINTAVO_ORCA_LOG=FILE keeps Orca's whole log there, for a developer.
-keep_log() { [ -z "${QUINTAVO_ORCA_LOG:-}" ] || cp "$work/orca.log" "$QUINTAVO_ORCA_LOG"; }
+keep_log() {
+    [ -z "${QUINTAVO_ORCA_LOG:-}" ] && return
+    cp "$work/orca.log" "$QUINTAVO_ORCA_LOG"
+    cat "$work/speech/out" "$work/speech/log"/* >"$QUINTAVO_ORCA_LOG.speech" 2>/dev/null || true
+}
 timeout 240 "$python" "$here/orca_play.py" "$work/orca.log" "$pid" || {
     keep_log
     echo "what Orca said:" >&2
