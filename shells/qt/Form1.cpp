@@ -69,11 +69,14 @@ Form1::Form1() {
     timer1_.setTimerType(Qt::PreciseTimer);
     timer1_.setInterval(events::Timer1Interval);
     timer1_.start();  // on from the start; the run's start stops it until the clock is armed
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (const auto control = controlOf(now)) lastFocused_ = control;
     });
     element(layout::FirstFocus)->setFocus();
 }
+
+// The window's closing moves the focus while it is no longer a Form1.
+Form1::~Form1() { disconnect(focusWatch_); }
 
 void Form1::buildElements() {
     const qreal ratio = devicePixelRatio();

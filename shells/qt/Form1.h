@@ -22,6 +22,7 @@ class Form1 : public QMainWindow {
     Q_OBJECT
 public:
     Form1();
+    ~Form1() override;
 
     GraphicalButton* command1() const { return button("Command1"); }
     GraphicalButton* command4() const { return button("Command4"); }
@@ -70,5 +71,6 @@ private:
     std::map<std::string, QWidget*> elements_;
     std::map<const QWidget*, focus::Control> controls_;
     std::optional<focus::Control> lastFocused_;
+    QMetaObject::Connection focusWatch_;
     std::map<std::string, QAction*> menu_;
 };
