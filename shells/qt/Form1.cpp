@@ -30,19 +30,19 @@ QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cas
 
 // A menu bar that Alt alone opens once per press. While a screen reader
 // listens, Qt's AT-SPI bridge holds back each key event from the window
-// system and posts the program a copy once the reader has seen it; Qt's menu
-// bar met the Alt key both ways, and now and then opened and at once closed
-// again. It heeds only the window system's own press and release.
+// system and posts the program a copy once the reader has seen it. Qt's menu
+// bar reads Alt alone off both: now and then the copy of Alt closed the bar
+// it had just opened, or a late copy of the key before cancelled the Alt
+// pressed since. It reads only the window system's own key events, which
+// come in the order they were typed.
 class MenuBar : public QMenuBar {
 public:
     using QMenuBar::QMenuBar;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        // The copy is the one without the window system's mark.
-        const bool copy = (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
-                          !event->spontaneous() && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt;
-        if (copy) return false;
+        const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+        if (key && !event->spontaneous()) return false;  // a copy, or no key of the player's
         return QMenuBar::eventFilter(watched, event);
     }
 };

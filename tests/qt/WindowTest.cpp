@@ -149,6 +149,13 @@ TEST_F(WindowTest, AltAloneOpensTheMenuBarOnceThoughAReaderHandsTheProgramACopyO
     EXPECT_EQ(QApplication::focusWidget(), form.menuBar()) << "the copy closed the menu bar again";
     QTest::keyClick(form.windowHandle(), Qt::Key_Escape);
     EXPECT_EQ(QApplication::focusWidget(), form.whiteKey(2));
+    // A late copy of the key typed before Alt does not cancel it.
+    QTest::keyPress(form.windowHandle(), Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::postEvent(form.whiteKey(2), new QKeyEvent(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier));
+    QCoreApplication::processEvents();
+    QTest::keyRelease(form.windowHandle(), Qt::Key_Alt);
+    EXPECT_EQ(QApplication::focusWidget(), form.menuBar()) << "a late copy of an earlier key cancelled Alt";
+    QTest::keyClick(form.windowHandle(), Qt::Key_Escape);
 }
 
 TEST_F(WindowTest, AfterABoxTheFocusGoesWhereTheChildWantsIt) {
