@@ -69,25 +69,42 @@ for _ in $(seq 200); do [ -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" ]
 
 # Orca, never with --replace, which would end every Orca of the user. An
 # idle Orca ignores SIGTERM: it is ended by its PID with SIGKILL.
-"$python" "$here/orca_logged.py" "$work/orca.log" "$work/orca-prefs" >"$work/orca.out" 2>&1 &
-stubborn_pids+=($!)
-disown  # ended by cleanup, quietly
-for _ in $(seq 600); do grep -qa 'SPEECH OUTPUT' "$work/orca.log" 2>/dev/null && break; sleep 0.05; done
-grep -qa 'SPEECH OUTPUT' "$work/orca.log" || fail "Orca did not start: $(tail -n 20 "$work/orca.out")"
+start_orca() {
+    : >"$work/orca.log"
+    "$python" "$here/orca_logged.py" "$work/orca.log" "$work/orca-prefs" >"$work/orca.out" 2>&1 &
+    orca_pid=$!
+    stubborn_pids+=("$orca_pid")
+    disown  # ended by cleanup, quietly
+    for _ in $(seq 600); do grep -qa 'SPEECH OUTPUT' "$work/orca.log" && break; sleep 0.05; done
+    grep -qa 'SPEECH OUTPUT' "$work/orca.log" || fail "Orca did not start: $(tail -n 20 "$work/orca.out")"
+}
 
-start
 # QUINTAVO_ORCA_LOG=FILE keeps Orca's whole log there, for a developer.
 keep_log() {
     [ -z "${QUINTAVO_ORCA_LOG:-}" ] && return
     cp "$work/orca.log" "$QUINTAVO_ORCA_LOG"
     cat "$work/speech/out" "$work/speech/log"/* >"$QUINTAVO_ORCA_LOG.speech" 2>/dev/null || true
 }
-timeout 240 "$python" "$here/orca_play.py" "$work/orca.log" "$pid" || {
+
+# Orca 43 now and then passes over a box that opens while it is still taking
+# in the window before it, and says only its button. orca_play.py tells that
+# from a fault of the program by Orca's own log (status 3); then the run is
+# played once more from the start, with Orca and the records anew.
+for attempt in 1 2; do
+    start_orca
+    start
+    status=0
+    timeout 240 "$python" "$here/orca_play.py" "$work/orca.log" "$pid" || status=$?
+    [ "$status" -eq 0 ] && break
     keep_log
-    echo "what Orca said:" >&2
-    grep -a 'SPEECH OUTPUT' "$work/orca.log" | sed 's/^/  /' >&2 || true
-    fail "Orca did not say what a child needs to hear"
-}
+    { [ "$status" -eq 3 ] && [ "$attempt" -eq 1 ]; } || fail "Orca did not say what a child needs to hear"
+    echo "Orca passed over a box in a race of its own: the run is played again"
+    kill -KILL "$orca_pid" 2>/dev/null || true
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    pid=
+    rm -rf "$records" "$work/stderr"
+done
 keep_log
 ended
 [ -s "$work/stderr" ] && fail "the program wrote on stderr"

@@ -52,14 +52,18 @@ class Speech:
         self.file = open(path, encoding="utf-8", errors="replace")
         self.pending = ""
         self.said = []
+        self.log = []      # every line of the log
+        self.logged = []   # where in it each thing said stands
 
     def poll(self):
         self.pending += self.file.read()
         *complete, self.pending = self.pending.split("\n")
         for line in complete:
+            self.log.append(line)
             found = self.LINE.search(line)
             if found:
                 self.said.append(found.group(1))
+                self.logged.append(len(self.log) - 1)
 
     def mark(self):
         self.poll()
@@ -110,9 +114,30 @@ def entry_after(keys, expected, why):
         fail(f"{why}: Orca said {speech.said[at]!r}, not {expected!r}")
 
 
+class OrcaRace(Exception):
+    """Orca passed over a box by a race of its own, not the program's fault."""
+
+
+def passed_over_box(since, until):
+    """Whether Orca's log shows, between two things said, that it took a box's
+    activation for a window already active: it then says only the button."""
+    start = speech.logged[since - 1] + 1 if since > 0 else 0
+    activation = None
+    for line in speech.log[start:speech.logged[until]]:
+        if "EVENT MANAGER: Dequeued" in line:
+            activation = "window:activate [alert" in line
+        elif activation and "DEFAULT: Event is for active window." in line:
+            return True
+    return False
+
+
 def box(since, text, close=True):
     """A box opens: Orca says its title, then its text once, then its OK button."""
-    opened = speech.wait("a box opening", lambda said: said.startswith("allerta "), since)
+    opened = speech.wait("a box opening", lambda said: said.startswith("allerta ") or said == "OK pulsante.", since)
+    if speech.said[opened] == "OK pulsante.":
+        if passed_over_box(since, opened):
+            raise OrcaRace(f"Orca passed over the box {text!r} and said only its button")
+        fail(f"the box {text!r} opened unannounced: Orca said only its button")
     ok = speech.wait("the box's OK button", lambda said: said == "OK pulsante.", opened)
     read = [plain(said) for said in speech.said[opened + 1:ok]]
     if read != [plain(text)]:
@@ -196,6 +221,9 @@ def main(log, pid):
 if __name__ == "__main__":
     try:
         main(sys.argv[1], int(sys.argv[2]))
+    except OrcaRace as race:
+        print(f"ORCA'S OWN RACE: {race}", file=sys.stderr)
+        sys.exit(3)
     finally:
         if speech:
             speech.poll()
