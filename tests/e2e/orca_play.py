@@ -179,8 +179,7 @@ def main(log, pid):
         outcome = speech.wait("the answer", lambda said: said.startswith("allerta ") or said.startswith("sbagliato"),
                               since)
         if speech.said[outcome].startswith("allerta"):
-            note = NOTES[WHITE.index(BY_PITCH[at])] if BY_PITCH[at] != "do alto" else "do"
-            since = box(since, SUCCESS + note)
+            since = box(since, SUCCESS + NOTES[WHITE.index(BY_PITCH[at])])
             break
         wrong += 1
         if plain(speech.said[outcome]) != f"sbagliato, risposte errate: {wrong}":
@@ -211,8 +210,8 @@ def main(log, pid):
     focus_after(["Right"], BLACK[1], "Right over the white keys switched off")
     entry_after(["alt"], "Il gioco", "Alt after the Help box")
     entry_after(["Left"], "Esci", "the menu bar wraps round")
-    box(key("Return"), "Ciao Giulia, alla prossima sfida!")
-    since = speech.mark()
+    # The record box comes as the farewell closes.
+    since = box(key("Return"), "Ciao Giulia, alla prossima sfida!")
     box(since, "Ok ho registrato il tuo record, campione")
     if any("C A M P" in said for said in speech.said):
         fail("the record box was spelled out")
