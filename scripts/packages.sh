@@ -8,4 +8,5 @@ WINDOWS_TEST_PACKAGES=(wine wine64)
 RUN_PACKAGES=(qt6-translations-l10n qt6-qpa-plugins fonts-liberation2)
 TEST_PACKAGES=(libgtest-dev libx11-dev xvfb xauth xdotool clang-14 libclang-rt-14-dev
     appstream desktop-file-utils dpkg-dev lintian pulseaudio xclip x11-xserver-utils libxtst-dev
-    at-spi2-core python3-pyatspi dbus-x11)
+    at-spi2-core python3-pyatspi dbus-x11
+    orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng metacity locales)

@@ -12,8 +12,14 @@ using layout::NoIndex;
 constexpr std::string_view KeyNotes[] = {"do basso", "re",      "mi",      "fa",     "sol",    "la",
                                          "si",       "do alto", "re alto", "mi alto", "fa alto"};
 
+// The black keys by the white keys on either side, so that each can be told apart.
+constexpr std::string_view BlackKeyNames[] = {
+    "tasto nero tra do e re",      "tasto nero tra re e mi",           "tasto nero tra fa e sol",
+    "tasto nero tra sol e la",     "tasto nero tra la e si",           "tasto nero tra do alto e re alto",
+    "tasto nero tra re alto e mi alto"};
+
 constexpr Entry whiteKey(int n) { return {"Command2", n, Tree::In, {KeyNotes[n - 1]}, {}}; }
-constexpr Entry blackKey(int n) { return {"Command3", n, Tree::In, {"tasto nero"}, {}}; }
+constexpr Entry blackKey(int n) { return {"Command3", n, Tree::In, {BlackKeyNames[n - 1]}, {}}; }
 // Note head n stands for the note of key n; its name is told by the staff.
 constexpr Entry noteHead(int n) { return {"Shape1", n, Tree::Out, {KeyNotes[n - 1]}, {}}; }
 constexpr Entry toldElsewhere(std::string_view element, int index = NoIndex) {
@@ -47,15 +53,22 @@ constexpr Entry Entries[] = {
     toldElsewhere("Label6", 0),
 
     {"Command4", NoIndex, Tree::In, {}, {"Per ascoltare di nuovo la nota cliccami."}},
-    {"Command1", NoIndex, Tree::In, {}, {}},  // its caption and its tooltip
+    // The help says "the button with the treble clef": the description leads there.
+    {"Command1", NoIndex, Tree::In, {}, {"Con la chiave di violino. Per ascoltare un nuovo suono cliccami."}},
 
     {"Label1", NoIndex, Tree::In, {"Sfidante: {lblnome1}", "Sfidante"}, {}},
     toldElsewhere("lblnome1"),
 };
 
+constexpr Notice Notices[] = {
+    // A wrong answer shows only in this counter, far from the key pressed.
+    {"lblScore1", {"sbagliato, risposte errate: {lblScore1}"}},
+};
+
 }  // namespace
 
 std::span<const Entry> entries() { return Entries; }
+std::span<const Notice> notices() { return Notices; }
 
 const Entry* find(std::string_view element, int index) {
     const auto found = std::find_if(std::begin(Entries), std::end(Entries),
@@ -120,6 +133,41 @@ std::vector<std::string_view> quotedNames(const Entry& entry) {
                 if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
             });
     return names;
+}
+
+namespace {
+
+bool isCapital(char c) { return c >= 'A' && c <= 'Z'; }
+
+// Whether a spelled-out word starts at `at`: at least three capitals, each
+// alone between single blanks.
+std::size_t spelledLength(std::string_view text, std::size_t at) {
+    std::size_t end = at, letters = 0;
+    while (end < text.size() && isCapital(text[end]) && (end + 1 == text.size() || text[end + 1] == ' ')) {
+        ++letters;
+        if (end + 2 < text.size() && isCapital(text[end + 2]) &&
+            (end + 3 == text.size() || text[end + 3] == ' '))
+            end += 2;
+        else
+            break;
+    }
+    return letters >= 3 ? end + 1 - at : 0;
+}
+
+}  // namespace
+
+std::string spokenText(std::string_view shown) {
+    std::string spoken;
+    for (std::size_t i = 0; i < shown.size();) {
+        const bool wordStart = i == 0 || shown[i - 1] == ' ';
+        if (const std::size_t length = wordStart ? spelledLength(shown, i) : 0; length > 0) {
+            for (std::size_t j = i; j < i + length; j += 2) spoken += static_cast<char>(shown[j] - 'A' + 'a');
+            i += length;
+        } else {
+            spoken += shown[i++];
+        }
+    }
+    return spoken;
 }
 
 }  // namespace accessible

@@ -44,6 +44,16 @@ struct Entry {
 // Lines are drawing only and never in the tree; they have no rows.
 std::span<const Entry> entries();
 
+// What is said at once when a label's caption changes, by whichever control
+// has the focus: the label itself is never focused, and a reader keeps quiet
+// about a label that changes elsewhere. Nothing is said while the text picked
+// is the one said last.
+struct Notice {
+    std::string_view element;
+    Alternatives text;
+};
+std::span<const Notice> notices();
+
 // The row of an element, or nullptr.
 const Entry* find(std::string_view element, int index = layout::NoIndex);
 
@@ -64,5 +74,10 @@ std::string pick(const Alternatives& alternatives, const Shows& shows);
 
 // The names quoted by a row's name and description, each once.
 std::vector<std::string_view> quotedNames(const Entry& entry);
+
+// A box's text as it is said: a word spelled out in capitals between
+// blanks, three letters or more, as "C A M P I O N E", is said as the word,
+// "campione"; the rest as it is shown.
+std::string spokenText(std::string_view shown);
 
 }  // namespace accessible

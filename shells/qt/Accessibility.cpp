@@ -4,9 +4,11 @@
 #include <QAccessibleWidget>
 #include <QEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -59,7 +61,65 @@ private:
     }
 };
 
-QAccessibleInterface* containerFactory(const QString&, QObject* object) {
+// A notice as a reader meets it: an object of its own, out of the tree and
+// never seen, in the role of a notification, which a reader speaks as soon
+// as it shows; inside a status bar of the same kind, so that it is spoken
+// as its words alone, without the role's name. (With Qt 6.4 a change of the
+// focused control's name or description reaches the reader as an object,
+// not as the text, and is not spoken.)
+constexpr char NoticeBar[] = "quintavoNoticeBar";
+constexpr char NoticeCarrier[] = "quintavoNotice";
+constexpr char NoticeText[] = "quintavoNoticeText";
+
+class NoticeInterface : public QAccessibleInterface {
+public:
+    NoticeInterface(QObject* carrier, QAccessible::Role role) : carrier_(carrier), role_(role) {}
+    bool isValid() const override { return carrier_; }
+    QObject* object() const override { return carrier_; }
+    QWindow* window() const override { return form()->windowHandle(); }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(carrier_->parent()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QObject*> inside = carrier_->children();
+        return index >= 0 && index < inside.size() ? QAccessible::queryAccessibleInterface(inside[index]) : nullptr;
+    }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    int childCount() const override { return static_cast<int>(carrier_->children().size()); }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child ? static_cast<int>(carrier_->children().indexOf(child->object())) : -1;
+    }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? carrier_->property(NoticeText).toString() : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return role_; }
+    QAccessible::State state() const override { return {}; }
+
+private:
+    QWidget* form() const {
+        QObject* up = carrier_->parent();
+        while (up && !up->isWidgetType()) up = up->parent();
+        return static_cast<QWidget*>(up);
+    }
+    QPointer<QObject> carrier_;
+    QAccessible::Role role_;
+};
+
+// Says a text at once: a notification that shows is spoken as it comes.
+void say(QObject* carrier, const QString& text) {
+    carrier->setProperty(NoticeText, text);
+    QAccessibleEvent shown(carrier, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+}
+
+// The interfaces of the notice's two objects and of the marked containers.
+QAccessibleInterface* interfaceFactory(const QString&, QObject* object) {
+    if (object && !object->isWidgetType()) {
+        if (object->objectName() == QLatin1String(NoticeCarrier))
+            return new NoticeInterface(object, QAccessible::Notification);
+        if (object->objectName() == QLatin1String(NoticeBar)) return new NoticeInterface(object, QAccessible::StatusBar);
+    }
     if (!object || !object->isWidgetType()) return nullptr;
     const QVariant role = object->property(ContainerRole);
     if (!role.isValid()) return nullptr;
@@ -116,7 +176,7 @@ private:
 
 void describe(Form1& form) {
     static const bool installed = [] {
-        QAccessible::installFactory(containerFactory);
+        QAccessible::installFactory(interfaceFactory);
         return true;
     }();
     (void)installed;
@@ -169,8 +229,32 @@ void describe(Form1& form) {
         };
         for (std::string_view name : quotedNames(entry)) follow(name);
     }
+
+    auto* bar = new QObject(&form);
+    bar->setObjectName(QLatin1String(NoticeBar));
+    auto* carrier = new QObject(bar);
+    carrier->setObjectName(QLatin1String(NoticeCarrier));
+    for (const Notice& notice : notices()) {
+        auto* label = qobject_cast<CaptionLabel*>(form.element(notice.element));
+        auto said = std::make_shared<QString>(pick(form, notice.text));  // as it stands, unsaid
+        QObject::connect(label, &CaptionLabel::captionChanged, carrier, [&form, &notice, said, carrier] {
+            const QString text = pick(form, notice.text);
+            if (text.isEmpty() || text == *said) return;
+            *said = text;
+            say(carrier, text);
+        });
+    }
 }
 
-void describeBox(QMessageBox& box) { box.setAccessibleDescription(box.text()); }
+QAccessibleInterface* notice(const Form1& form) {
+    return QAccessible::queryAccessibleInterface(form.findChild<QObject*>(QLatin1String(NoticeCarrier)));
+}
+
+void describeBox(QMessageBox& box) {
+    // Its label alone carries the text, once; spoken as its words mean.
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const QString spoken = QString::fromStdString(spokenText(box.text().toStdString()));
+    if (label && spoken != box.text()) label->setAccessibleName(spoken);
+}
 
 }  // namespace accessible

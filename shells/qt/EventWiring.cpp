@@ -5,13 +5,17 @@
 #include "game/Game.h"
 #include "game/MenuCommands.h"
 #include "shells/qt/Form1.h"
+#include "shells/qt/MessageBoxes.h"
 #include "window/Events.h"
 
 void connectEvents(Form1& form, quintavo::Game& game, quintavo::MenuCommands& menu) {
     using events::Source;
     for (const events::Binding& binding : events::Bindings) {
-        const auto run = [&game, &menu, operation = binding.operation](std::int16_t index) {
+        const auto run = [&form, &game, &menu, operation = binding.operation](std::int16_t index) {
+            const auto had = form.lastFocused();
+            const int boxes = FittedMessageBox::opened();
             events::run(operation, game, menu, index);
+            if (FittedMessageBox::opened() != boxes) form.focusAfterBox(operation, had);
         };
         switch (binding.source) {
             case Source::Tick: QObject::connect(form.timer1(), &QTimer::timeout, &form, [run] { run(0); }); break;

@@ -1,5 +1,6 @@
 #include "shells/qt/Form1.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QIcon>
@@ -27,6 +28,25 @@ std::string keyOf(std::string_view name, int index) {
 
 QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
+// A menu bar that Alt alone opens once per press. While a screen reader
+// listens, Qt's AT-SPI bridge holds back each key event from the window
+// system and posts the program a copy once the reader has seen it. Qt's menu
+// bar reads Alt alone off both: now and then the copy of Alt closed the bar
+// it had just opened, or a late copy of the key before cancelled the Alt
+// pressed since. It reads only the window system's own key events, which
+// come in the order they were typed.
+class MenuBar : public QMenuBar {
+public:
+    using QMenuBar::QMenuBar;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+        if (key && !event->spontaneous()) return false;  // a copy, or no key of the player's
+        return QMenuBar::eventFilter(watched, event);
+    }
+};
+
 QIcon makeWindowIcon() {
     QIcon icon;
     for (qreal ratio : {1.0, 2.0}) icon.addPixmap(pictures::pixmap(layout::WindowIcon, ratio));
@@ -49,8 +69,14 @@ Form1::Form1() {
     timer1_.setTimerType(Qt::PreciseTimer);
     timer1_.setInterval(events::Timer1Interval);
     timer1_.start();  // on from the start; the run's start stops it until the clock is armed
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (const auto control = controlOf(now)) lastFocused_ = control;
+    });
     element(layout::FirstFocus)->setFocus();
 }
+
+// The window's closing moves the focus while it is no longer a Form1.
+Form1::~Form1() { disconnect(focusWatch_); }
 
 void Form1::buildElements() {
     const qreal ratio = devicePixelRatio();
@@ -96,8 +122,12 @@ void Form1::buildElements() {
         if (!e.tooltip.empty()) widget->setToolTip(text(e.tooltip));
         widget->setObjectName(text(keyOf(e.name, e.index)));
         elements_[keyOf(e.name, e.index)] = widget;
-        if (e.tabIndex != layout::NoTab) tabOrder.emplace_back(e.tabIndex, widget);
+        controls_[widget] = {e.name, e.index};
+        if (focus::takesFocus(e)) tabOrder.emplace_back(e.tabIndex, widget);
+        else if (e.tabIndex != layout::NoTab) widget->setFocusPolicy(Qt::NoFocus);
     }
+    // Left and Right walk the keys in pitch order.
+    for (const focus::Control& key : focus::keysByPitch()) element(key.element, key.index)->installEventFilter(this);
 
     // The staff: positions are inside Picture2's border.
     QWidget* staff = element("Picture2");
@@ -115,6 +145,7 @@ void Form1::buildElements() {
 }
 
 void Form1::buildMenu() {
+    setMenuBar(new MenuBar(this));
     // A face of the window's own, so the bar looks the same on every desktop.
     menuBar()->setFont(fontFor(layout::MenuFont));
     std::map<std::string_view, QMenu*> lists;
@@ -161,6 +192,34 @@ void Form1::tileBackground() {
     const QSize window = outerSizeTwips(), box = picture1->size() * layout::TwipsPerPixel;
     for (layout::Twips corner : layout::tilePositions({window.width(), window.height()}, {box.width(), box.height()}))
         surface_->paintPicture(tile, {px(corner.x), px(corner.y)});
+}
+
+std::optional<focus::Control> Form1::controlOf(const QWidget* widget) const {
+    const auto found = controls_.find(widget);
+    return found == controls_.end() ? std::nullopt : std::optional(found->second);
+}
+
+bool Form1::usable(const focus::Control& control) const {
+    const QWidget* widget = element(control.element, control.index);
+    return widget->isEnabled() && widget->isVisibleTo(this) && widget->focusPolicy() != Qt::NoFocus;
+}
+
+void Form1::focusAfterBox(events::Operation operation, std::optional<focus::Control> had) {
+    const focus::Control next = focus::afterBox(operation, had, [this](const focus::Control& c) { return usable(c); });
+    // Also takes the focus back from a menu bar that a keyboard opened the box from.
+    element(next.element, next.index)->setFocus(Qt::OtherFocusReason);
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const int step = key->key() == Qt::Key_Right ? 1 : key->key() == Qt::Key_Left ? -1 : 0;
+    const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const auto from = controlOf(qobject_cast<QWidget*>(watched));
+    if (step == 0 || !plain || !from) return QMainWindow::eventFilter(watched, event);
+    if (const auto to = focus::nextKey(*from, step, [this](const focus::Control& c) { return usable(c); }))
+        element(to->element, to->index)->setFocus(Qt::OtherFocusReason);
+    return true;  // at either end the focus stays
 }
 
 void Form1::keyPressEvent(QKeyEvent* event) {

@@ -6,11 +6,14 @@
 #include <QTimer>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "shells/qt/Elements.h"
 #include "shells/qt/GraphicalButton.h"
 #include "shells/qt/Surface.h"
 #include "game/Platform.h"
+#include "window/Events.h"
+#include "window/Focus.h"
 
 class QAction;
 class QFrame;
@@ -19,6 +22,7 @@ class Form1 : public QMainWindow {
     Q_OBJECT
 public:
     Form1();
+    ~Form1() override;
 
     GraphicalButton* command1() const { return button("Command1"); }
     GraphicalButton* command4() const { return button("Command4"); }
@@ -37,12 +41,22 @@ public:
     // Papers the surface with the clef tile held by Picture1.
     void tileBackground();
 
+    // The control of an element's widget, or none for any other widget.
+    std::optional<focus::Control> controlOf(const QWidget* widget) const;
+    // The control that had the keyboard's focus last; a box or the menu bar
+    // taking it meanwhile leaves it as it was.
+    std::optional<focus::Control> lastFocused() const { return lastFocused_; }
+    // Gives the focus to the control the child wants once a box that the
+    // operation opened has closed.
+    void focusAfterBox(events::Operation operation, std::optional<focus::Control> had);
+
     // Closing the window ends the program at once, through this.
     std::function<void()> onClose;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     GraphicalButton* button(std::string_view name, int index = layout::NoIndex) const;
@@ -52,6 +66,11 @@ private:
 
     Surface* surface_ = nullptr;
     QTimer timer1_;
+    bool usable(const focus::Control& control) const;
+
     std::map<std::string, QWidget*> elements_;
+    std::map<const QWidget*, focus::Control> controls_;
+    std::optional<focus::Control> lastFocused_;
+    QMetaObject::Connection focusWatch_;
     std::map<std::string, QAction*> menu_;
 };

@@ -66,7 +66,10 @@ QString breakableText(const QString& text, int longest) {
 }
 
 void FittedMessageBox::showEvent(QShowEvent* event) {
-    if (whole_.isNull()) whole_ = breakableText(text());
+    if (whole_.isNull()) {
+        whole_ = breakableText(text());
+        ++opened_;
+    }
     setText(whole_);
     QMessageBox::showEvent(event);  // Qt sizes the box to its text here
     const QRect room = roomOnScreen(this);

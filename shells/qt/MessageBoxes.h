@@ -10,6 +10,10 @@ class FittedMessageBox : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
 
+    // How many boxes have opened so far, so that a caller can tell whether
+    // an operation opened one.
+    static int opened() { return opened_; }
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -17,6 +21,7 @@ private:
     bool fitsIn(const QRect& room);
 
     QString whole_;  // the text as given, with its long runs made breakable
+    static inline int opened_ = 0;
 };
 
 // The text with a line break allowed between any two characters of each run

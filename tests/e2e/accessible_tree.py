@@ -21,8 +21,9 @@ from gi.repository import GLib
 WATCHDOG = 20  # seconds to wait for anything on the bus: generous, not a measure
 
 WHITE_KEYS = ["do basso", "re", "mi", "fa", "sol", "la", "si", "do alto", "re alto", "mi alto", "fa alto"]
-BLACK_KEY = "tasto nero"
-NEW_SOUND = ("Nuovo suono", "Per ascoltare un nuovo suono cliccami.")
+BLACK_KEYS = ["tasto nero tra do e re", "tasto nero tra re e mi", "tasto nero tra fa e sol", "tasto nero tra sol e la",
+              "tasto nero tra la e si", "tasto nero tra do alto e re alto", "tasto nero tra re alto e mi alto"]
+NEW_SOUND = ("Nuovo suono", "Con la chiave di violino. Per ascoltare un nuovo suono cliccami.")
 REPLAY = ("Riascolto la nota", "Per ascoltare di nuovo la nota cliccami.")
 SCORE_TIP = "Questo è il tuo punteggio. Forza con il  record"
 BUTTON, LABEL, IMAGE = "push button", "label", "image"
@@ -32,7 +33,7 @@ def window_table(record, player, right, wrong, staff, keys_enabled):
     """The window's surface, child by child from the bottom of the stack up:
     (role, name regex, description, enabled or None for either)."""
     white = lambda n: (BUTTON, re.escape(WHITE_KEYS[n - 1]), "", keys_enabled)
-    black = (BUTTON, re.escape(BLACK_KEY), "", True)
+    black = lambda n: (BUTTON, re.escape(BLACK_KEYS[n - 1]), "", True)
     return [
         (LABEL, re.escape(f"Risposte errate: {wrong}"), "", True),
         (LABEL, re.escape(f"Sfidante: {player}" if player else "Sfidante"), "", True),
@@ -42,20 +43,19 @@ def window_table(record, player, right, wrong, staff, keys_enabled):
         white(1),
         (BUTTON, re.escape(NEW_SOUND[0]), NEW_SOUND[1], None),
         white(2), white(3), white(4), white(5), white(6), white(7),
-        black, black, black, black,
+        black(1), black(2), black(3), black(4),
         white(8),
         (IMAGE, "Pentagramma", f"sul pentagramma: {staff}" if staff else "", True),
         white(9), white(10), white(11),
-        black, black, black,
+        black(5), black(6), black(7),
         (BUTTON, re.escape(REPLAY[0]), REPLAY[1], True),
     ]
 
 
 # Tab from New sound, round the window and back: the names a reader says.
-# Picture1 lies under the staff and is left out of the tree.
-PICTURE1 = None
-TAB_ORDER = ([NEW_SOUND[0]] + WHITE_KEYS[:7] + [BLACK_KEY] * 4 + [WHITE_KEYS[7], PICTURE1, "Pentagramma"]
-             + WHITE_KEYS[8:] + [BLACK_KEY] * 3 + [REPLAY[0], NEW_SOUND[0]])
+# Picture1 lies under the staff, out of the tree, and is no stop.
+TAB_ORDER = ([NEW_SOUND[0]] + WHITE_KEYS[:7] + BLACK_KEYS[:4] + [WHITE_KEYS[7], "Pentagramma"]
+             + WHITE_KEYS[8:] + BLACK_KEYS[4:] + [REPLAY[0], NEW_SOUND[0]])
 
 
 def fail(message):
@@ -123,20 +123,22 @@ def main_window(app):
 
 
 def check_box(pid, text):
-    """A message box open: an alert whose description is its text, with the
-    text also in a label inside it and its OK button focused."""
+    """A message box open: an alert that reads its text once, by the one
+    label inside it that says something, and its OK button focused."""
     app = application(pid)
+
+    def labels(node):
+        return [c.name for c in children(node) if c.getRoleName() == LABEL and c.name]
 
     def find():
         for node in children(app):
-            if node.getRoleName() in ("alert", "dialog") and node.description == text:
+            if node.getRoleName() in ("alert", "dialog") and text in labels(node):
                 return node
     box = wait(f"a box reading {text!r}", find)
     if box.getRoleName() != "alert":
         fail(f"the box is a {box.getRoleName()}, not an alert")
-    labels = [c.name for c in children(box) if c.getRoleName() == LABEL]
-    if box.description not in labels:
-        fail(f"no label in the box reads {box.description!r}: {labels}")
+    if labels(box) != [text] or box.description:
+        fail(f"the box reads {labels(box)} with the description {box.description!r}, not {text!r} once")
     if not box.name:
         fail("the box has no name")
     ok = wait("the box's OK button, focused", lambda: next(
@@ -144,7 +146,7 @@ def check_box(pid, text):
          if n.getState().contains(pyatspi.STATE_FOCUSED)), None))
     if ok.name != "OK":
         fail(f"the focused button in the box is {ok.name!r}")
-    print(box.description)
+    print(text)
 
 
 def check_window(pid, record, player, right, wrong, staff, keys):
@@ -199,12 +201,9 @@ def check_tabs(pid):
         node = wait(f"a focus event after Tab {step} (expected {expected!r})",
                     lambda: focused[before] if len(focused) > before else None)
         in_tree = node.getIndexInParent() >= 0
-        if expected is PICTURE1:
-            if node.name or in_tree:
-                fail(f"Tab {step} reached {line(node)}, in the tree: {in_tree}; expected the unseen Picture1")
-        elif node.name != expected or not in_tree:
+        if node.name != expected or not in_tree:
             fail(f"Tab {step} reached {line(node)} (in the tree: {in_tree}), not {expected!r}")
-        print(f"Tab {step}: {line(node) if expected is not PICTURE1 else '(Picture1, out of the tree)'}")
+        print(f"Tab {step}: {line(node)}")
     pyatspi.Registry.deregisterEventListener(on_focus, "object:state-changed:focused")
 
 

@@ -41,8 +41,15 @@ TEST_F(AccessibilityTest, KeysAndButtonsAreNamedByWhatTheyAre) {
         {"Command2", 4, "fa", ""},         {"Command2", 5, "sol", ""},      {"Command2", 6, "la", ""},
         {"Command2", 7, "si", ""},         {"Command2", 8, "do alto", ""},  {"Command2", 9, "re alto", ""},
         {"Command2", 10, "mi alto", ""},   {"Command2", 11, "fa alto", ""},
-        {"Command3", 1, "tasto nero", ""}, {"Command3", 4, "tasto nero", ""}, {"Command3", 7, "tasto nero", ""},
-        {"Command1", layout::NoIndex, "Nuovo suono", "Per ascoltare un nuovo suono cliccami."},
+        {"Command3", 1, "tasto nero tra do e re", ""},
+        {"Command3", 2, "tasto nero tra re e mi", ""},
+        {"Command3", 3, "tasto nero tra fa e sol", ""},
+        {"Command3", 4, "tasto nero tra sol e la", ""},
+        {"Command3", 5, "tasto nero tra la e si", ""},
+        {"Command3", 6, "tasto nero tra do alto e re alto", ""},
+        {"Command3", 7, "tasto nero tra re alto e mi alto", ""},
+        // The help's "button with the treble clef" leads here.
+        {"Command1", layout::NoIndex, "Nuovo suono", "Con la chiave di violino. Per ascoltare un nuovo suono cliccami."},
         {"Command4", layout::NoIndex, "Riascolto la nota", "Per ascoltare di nuovo la nota cliccami."},
     };
     for (const auto& row : table) {
@@ -52,9 +59,10 @@ TEST_F(AccessibilityTest, KeysAndButtonsAreNamedByWhatTheyAre) {
         EXPECT_EQ(nameOf(button), QString::fromUtf8(row.name));
         EXPECT_EQ(descriptionOf(button), QString::fromUtf8(row.description));
     }
-    // The captions stay as the player sees them: none on the white keys, "2" on the black.
+    // The captions and tooltips stay as the player sees them: none on the white keys, "2" on the black.
     EXPECT_EQ(form.whiteKey(1)->text(), "");
     EXPECT_EQ(form.blackKey(1)->text(), "2");
+    EXPECT_EQ(form.command1()->toolTip(), "Per ascoltare un nuovo suono cliccami.");
 }
 
 TEST_F(AccessibilityTest, ADisabledKeyIsUnavailable) {
@@ -144,13 +152,51 @@ TEST_F(AccessibilityTest, TheTopmostElementIsFoundAtAPoint) {
     EXPECT_EQ(surface()->childAt(onStaff.x(), onStaff.y()), a("Picture2"));
 }
 
-TEST(AccessibleBox, AMessageBoxIsAnAlertThatCarriesItsText) {
-    QMessageBox box(QMessageBox::NoIcon, "Quintavo", " Anna vediamo se sei un vero campione  ", QMessageBox::Ok);
-    accessible::describeBox(box);
-    QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(&box);
-    EXPECT_EQ(alert->role(), QAccessible::AlertMessage);
-    EXPECT_EQ(nameOf(alert), "Quintavo");
-    EXPECT_EQ(descriptionOf(alert), " Anna vediamo se sei un vero campione  ");
+TEST_F(AccessibilityTest, AWrongAnswerIsSaidAsANotificationOutsideTheTree) {
+    // (Under the offscreen platform no reader listens, so the event itself is
+    // met in the end-to-end test with Orca.)
+    QAccessibleInterface* said = accessible::notice(form);
+    ASSERT_NE(said, nullptr);
+    EXPECT_EQ(said->role(), QAccessible::Notification);
+    EXPECT_EQ(said->parent()->role(), QAccessible::StatusBar) << "so that a reader says its words alone";
+    EXPECT_EQ(nameOf(said), "");
+    for (const char* count : {"1", "2", "12"}) {
+        caption(Label::lblScore1, count);
+        EXPECT_EQ(nameOf(said), QString("sbagliato, risposte errate: ") + count);
+    }
+    caption(Label::lblScore, "1");  // a right answer
+    EXPECT_EQ(nameOf(said), "sbagliato, risposte errate: 12");
+    // Nothing of it is in the tree a reader walks, nor on the window.
+    for (QAccessibleInterface* parent : {a(&form), surface()})
+        for (QAccessibleInterface* child : children(parent)) {
+            EXPECT_NE(child->role(), QAccessible::StatusBar);
+            EXPECT_NE(child->role(), QAccessible::Notification);
+        }
+    EXPECT_EQ(said->rect(), QRect());
+}
+
+TEST(AccessibleBox, AMessageBoxIsAnAlertThatReadsItsTextOnceAsItIsSaid) {
+    const struct {
+        const char* text;
+        const char* said;
+    } table[] = {
+        {" Anna vediamo se sei un vero campione  ", " Anna vediamo se sei un vero campione  "},
+        {"Ok ho registrato il tuo record, C A M P I O N E", "Ok ho registrato il tuo record, campione"},
+    };
+    for (const auto& row : table) {
+        QMessageBox box(QMessageBox::NoIcon, "Quintavo", QString::fromUtf8(row.text), QMessageBox::Ok);
+        accessible::describeBox(box);
+        QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(&box);
+        EXPECT_EQ(alert->role(), QAccessible::AlertMessage);
+        EXPECT_EQ(nameOf(alert), "Quintavo");
+        EXPECT_EQ(descriptionOf(alert), "") << "the text once, by its label";
+        std::vector<QString> labels;
+        for (int i = 0; i < alert->childCount(); ++i)
+            if (alert->child(i)->role() == QAccessible::StaticText && !nameOf(alert->child(i)).isEmpty())
+                labels.push_back(nameOf(alert->child(i)));  // not the empty icon
+        EXPECT_EQ(labels, std::vector<QString>{QString::fromUtf8(row.said)});
+        EXPECT_EQ(box.text(), QString::fromUtf8(row.text));  // shown as designed
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -86,8 +87,7 @@ TEST_F(WindowTest, TabFollowsTheTabIndexAndTheFocusStartsOnNewSound) {
     for (int k = 1; k <= 7; ++k) expected.push_back(form.whiteKey(k));
     for (int k = 1; k <= 4; ++k) expected.push_back(form.blackKey(k));
     expected.push_back(form.whiteKey(8));
-    expected.push_back(e("Picture1"));
-    expected.push_back(e("Picture2"));
+    expected.push_back(e("Picture2"));  // Picture1, under it, is no stop
     for (int k = 9; k <= 11; ++k) expected.push_back(form.whiteKey(k));
     for (int k = 5; k <= 7; ++k) expected.push_back(form.blackKey(k));
     expected.push_back(form.command4());
@@ -98,6 +98,82 @@ TEST_F(WindowTest, TabFollowsTheTabIndexAndTheFocusStartsOnNewSound) {
         seen.push_back(QApplication::focusWidget());
     }
     EXPECT_EQ(seen, expected);
+    EXPECT_EQ(e("Picture1")->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(WindowTest, LeftAndRightWalkTheKeysInPitchOrderAndPassOverDisabledOnes) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const std::vector<QWidget*> byPitch{
+        form.whiteKey(1), form.blackKey(1), form.whiteKey(2), form.blackKey(2), form.whiteKey(3),
+        form.whiteKey(4), form.blackKey(3), form.whiteKey(5), form.blackKey(4), form.whiteKey(6),
+        form.blackKey(5), form.whiteKey(7), form.whiteKey(8), form.blackKey(6), form.whiteKey(9),
+        form.blackKey(7), form.whiteKey(10), form.whiteKey(11)};
+    form.whiteKey(1)->setFocus();
+    std::vector<QWidget*> up{QApplication::focusWidget()}, down;
+    for (std::size_t i = 1; i < byPitch.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        up.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(up, byPitch);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);  // the top end
+    EXPECT_EQ(QApplication::focusWidget(), form.whiteKey(11));
+    for (std::size_t i = 1; i < byPitch.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        down.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(down, std::vector<QWidget*>(byPitch.rbegin() + 1, byPitch.rend()));
+    // After a right answer the white keys are off: the walk goes black key to black key.
+    for (int k = 1; k <= 11; ++k) form.whiteKey(k)->setEnabled(false);
+    form.blackKey(2)->setFocus();
+    QTest::keyClick(form.blackKey(2), Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), form.blackKey(3));
+    form.blackKey(7)->setFocus();
+    QTest::keyClick(form.blackKey(7), Qt::Key_Right);  // only white keys above it
+    EXPECT_EQ(QApplication::focusWidget(), form.blackKey(7));
+}
+
+TEST_F(WindowTest, AltAloneOpensTheMenuBarOnceThoughAReaderHandsTheProgramACopyOfTheKey) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QApplication::setActiveWindow(&form);
+    form.whiteKey(2)->setFocus();
+    // From the window system, as a child presses it.
+    QTest::keyPress(form.windowHandle(), Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(form.windowHandle(), Qt::Key_Alt);
+    ASSERT_EQ(QApplication::focusWidget(), form.menuBar()) << "Alt alone opens the menu bar";
+    // The copy that Qt's AT-SPI bridge posts once a reader has seen the key.
+    QCoreApplication::postEvent(form.whiteKey(2), new QKeyEvent(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier));
+    QCoreApplication::postEvent(form.whiteKey(2), new QKeyEvent(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), form.menuBar()) << "the copy closed the menu bar again";
+    QTest::keyClick(form.windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), form.whiteKey(2));
+    // A late copy of the key typed before Alt does not cancel it.
+    QTest::keyPress(form.windowHandle(), Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::postEvent(form.whiteKey(2), new QKeyEvent(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier));
+    QCoreApplication::processEvents();
+    QTest::keyRelease(form.windowHandle(), Qt::Key_Alt);
+    EXPECT_EQ(QApplication::focusWidget(), form.menuBar()) << "a late copy of an earlier key cancelled Alt";
+    QTest::keyClick(form.windowHandle(), Qt::Key_Escape);
+}
+
+TEST_F(WindowTest, AfterABoxTheFocusGoesWhereTheChildWantsIt) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    using events::Operation;
+    form.whiteKey(3)->setFocus();
+    EXPECT_EQ(form.lastFocused(), (focus::Control{"Command2", 3}));
+    form.menuBar()->setFocus();  // the menu bar that a box was opened from leaves it as it was
+    EXPECT_EQ(form.lastFocused(), (focus::Control{"Command2", 3}));
+    form.focusAfterBox(Operation::ShowHelp, form.lastFocused());
+    EXPECT_EQ(QApplication::focusWidget(), form.whiteKey(3));
+    for (int k = 1; k <= 11; ++k) form.whiteKey(k)->setEnabled(false);  // a right answer
+    form.focusAfterBox(Operation::KeyClicked, focus::Control{"Command2", 3});
+    EXPECT_EQ(QApplication::focusWidget(), form.command1());
+    form.command1()->setEnabled(false);
+    form.focusAfterBox(Operation::ShowWrongCount, focus::Control{"Command2", 3});
+    EXPECT_EQ(QApplication::focusWidget(), form.command4());
 }
 
 TEST_F(WindowTest, AtTheStartTheHeadsAndTheLedgerLineAreHidden) {

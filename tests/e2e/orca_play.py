@@ -1,0 +1,231 @@
+#!/usr/bin/python3
+"""Plays a short run of the game with the keyboard alone while Orca runs,
+and checks what Orca says, read from the "SPEECH OUTPUT" lines of its debug
+log: the name prompt, each box once, every Tab stop by its name, a wrong
+answer at once, the focus after a right answer, a walk along the keyboard
+with the arrow keys, and the menu bar and the keys after the Help box.
+Prints everything Orca said.
+
+usage: orca_play.py ORCA_LOG PROGRAM_PID"""
+import re
+import subprocess
+import sys
+import time
+
+WATCHDOG = 30  # seconds to wait for Orca to say something: generous, not a measure
+
+WHITE = ["do basso", "re", "mi", "fa", "sol", "la", "si", "do alto", "re alto", "mi alto", "fa alto"]
+BLACK = ["tasto nero tra do e re", "tasto nero tra re e mi", "tasto nero tra fa e sol", "tasto nero tra sol e la",
+         "tasto nero tra la e si", "tasto nero tra do alto e re alto", "tasto nero tra re alto e mi alto"]
+NEW_SOUND, REPLAY, STAFF = "Nuovo suono", "Riascolto la nota", "Pentagramma"
+NEW_SOUND_TOLD = "Con la chiave di violino. Per ascoltare un nuovo suono cliccami."
+# The keys from the lowest pitch up, as the arrows walk them.
+BY_PITCH = [WHITE[0], BLACK[0], WHITE[1], BLACK[1], WHITE[2], WHITE[3], BLACK[2], WHITE[4], BLACK[3], WHITE[5],
+            BLACK[4], WHITE[6], WHITE[7], BLACK[5], WHITE[8], BLACK[6], WHITE[9], WHITE[10]]
+# Tab from New sound round the window, as designed; every stop says its name.
+TAB_ORDER = WHITE[:7] + BLACK[:4] + [WHITE[7], STAFF] + WHITE[8:] + BLACK[4:] + [REPLAY, NEW_SOUND]
+# What Orca says of an object that gets the focus, in Italian: name, then role.
+FOCUS = re.compile(r"(.+) (pulsante|immagine)\.?")
+SUCCESS = "Bravo sei davvero un musicista formidabile. La nota è "
+HELP = ("Per iniziare a giocare clicca sul pulsante con la chiave di violino e poi suona sulla tastiera la nota "
+        "ascoltata")
+NOTES = ["do", "re", "mi", "fa", "sol", "la", "si", "do"]
+# The menu bar's entries, which Orca says by their captions alone.
+MENU = ["Il gioco", "Autori", "Ripeti la nota", "Risposte", "Help", "Versione 1.0", "Esci"]
+
+
+def plain(said):
+    """A text without the blanks at either end and the full stop Orca adds for a pause."""
+    return said.strip().rstrip(".")
+
+
+def fail(message):
+    print(f"FAIL: {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+class Speech:
+    """What Orca has said so far, line by line, as its log grows."""
+    LINE = re.compile(r"SPEECH OUTPUT: '(.*)'\s*\{")
+
+    def __init__(self, path):
+        self.file = open(path, encoding="utf-8", errors="replace")
+        self.pending = ""
+        self.said = []
+        self.log = []      # every line of the log
+        self.logged = []   # where in it each thing said stands
+
+    def poll(self):
+        self.pending += self.file.read()
+        *complete, self.pending = self.pending.split("\n")
+        for line in complete:
+            self.log.append(line)
+            found = self.LINE.search(line)
+            if found:
+                self.said.append(found.group(1))
+                self.logged.append(len(self.log) - 1)
+
+    def mark(self):
+        self.poll()
+        return len(self.said)
+
+    def wait(self, what, test, since):
+        """The index of the first line from `since` on for which test holds."""
+        end = time.monotonic() + WATCHDOG
+        checked = since
+        while True:
+            self.poll()
+            for i in range(checked, len(self.said)):
+                if test(self.said[i]):
+                    return i
+            checked = len(self.said)
+            if time.monotonic() > end:
+                fail(f"Orca did not say {what} within {WATCHDOG} s; it said since: {self.said[since:]}")
+            time.sleep(0.05)
+
+    def wait_text(self, text, since):
+        return self.wait(repr(text), lambda said: plain(said) == plain(text), since)
+
+    def wait_focus(self, since, what="a focused object"):
+        """The name of the next object Orca presents as focused."""
+        i = self.wait(what, FOCUS.fullmatch, since)
+        return FOCUS.fullmatch(self.said[i]).group(1), i
+
+
+speech = None
+
+
+def key(*keys):
+    mark = speech.mark()
+    subprocess.run(["xdotool", "key", "--delay", "60", *keys], check=True)
+    return mark
+
+
+def focus_after(keys, expected, why):
+    name, _ = speech.wait_focus(key(*keys), f"{expected!r} ({why})")
+    if name != expected:
+        fail(f"{why}: Orca said {name!r}, not {expected!r}")
+    return name
+
+
+def entry_after(keys, expected, why):
+    at = speech.wait(f"{expected!r} ({why})", lambda said: plain(said) in MENU, key(*keys))
+    if plain(speech.said[at]) != expected:
+        fail(f"{why}: Orca said {speech.said[at]!r}, not {expected!r}")
+
+
+class OrcaRace(Exception):
+    """Orca passed over a box by a race of its own, not the program's fault."""
+
+
+def passed_over_box(since, until):
+    """Whether Orca's log shows, between two things said, that it took a box's
+    activation for a window already active: it then says only the button."""
+    start = speech.logged[since - 1] + 1 if since > 0 else 0
+    activation = None
+    for line in speech.log[start:speech.logged[until]]:
+        if "EVENT MANAGER: Dequeued" in line:
+            activation = "window:activate [alert" in line
+        elif activation and "DEFAULT: Event is for active window." in line:
+            return True
+    return False
+
+
+def box(since, text, close=True):
+    """A box opens: Orca says its title, then its text once, then its OK button."""
+    opened = speech.wait("a box opening", lambda said: said.startswith("allerta ") or said == "OK pulsante.", since)
+    if speech.said[opened] == "OK pulsante.":
+        if passed_over_box(since, opened):
+            raise OrcaRace(f"Orca passed over the box {text!r} and said only its button")
+        fail(f"the box {text!r} opened unannounced: Orca said only its button")
+    ok = speech.wait("the box's OK button", lambda said: said == "OK pulsante.", opened)
+    read = [plain(said) for said in speech.said[opened + 1:ok]]
+    if read != [plain(text)]:
+        fail(f"the box {text!r} was read as {read}")
+    if close:
+        return key("Return")
+
+
+def main(log, pid):
+    global speech
+    speech = Speech(log)
+    speech.wait("the name prompt", lambda said: said.startswith("Come ti chiami?"), 0)
+    subprocess.run(["xdotool", "type", "--delay", "40", "Giulia"], check=True)
+    since = box(key("Return"), " Giulia vediamo se sei un vero campione  ")
+    name, at = speech.wait_focus(since, "the main window's first focus")
+    if name != NEW_SOUND:
+        fail(f"the window opens with the focus on {name!r}")
+    speech.wait_text(NEW_SOUND_TOLD, at)
+
+    for step, expected in enumerate(TAB_ORDER, 1):
+        focus_after(["Tab"], expected, f"Tab {step}")
+
+    # A new note, then down the keyboard and up again with the arrows.
+    key("Return")
+    focus_after(["Tab"], WHITE[0], "Tab from New sound")
+    for step, expected in enumerate(BY_PITCH[1:], 1):
+        focus_after(["Right"], expected, f"Right {step}")
+    # At the top end Right leaves the focus on fa alto, as Left from there shows.
+    key("Right")
+    # Fa alto is never the note: a wrong answer, said at once.
+    speech.wait_text("sbagliato, risposte errate: 1", key("space"))
+    for step, expected in enumerate(reversed(BY_PITCH[:-1]), 1):
+        focus_after(["Left"], expected, f"Left {step}")
+
+    # Up the white keys until the right one.
+    at, wrong = 0, 1
+    while True:
+        since = key("space")
+        outcome = speech.wait("the answer", lambda said: said.startswith("allerta ") or said.startswith("sbagliato"),
+                              since)
+        if speech.said[outcome].startswith("allerta"):
+            since = box(since, SUCCESS + NOTES[WHITE.index(BY_PITCH[at])])
+            break
+        wrong += 1
+        if plain(speech.said[outcome]) != f"sbagliato, risposte errate: {wrong}":
+            fail(f"a wrong answer was said as {speech.said[outcome]!r}")
+        at += 1
+        while BY_PITCH[at] not in WHITE:
+            focus_after(["Right"], BY_PITCH[at], "to the next white key")
+            at += 1
+        focus_after(["Right"], BY_PITCH[at], "to the next white key")
+        if at > BY_PITCH.index("do alto"):
+            fail("no key was the right answer")
+    name, _ = speech.wait_focus(since, "the focus after the right answer")
+    if name != NEW_SOUND:
+        fail(f"after the right answer the focus is on {name!r}, not on {NEW_SOUND!r}")
+    told = [said for said in speech.said if said.startswith("sbagliato")]
+    if len(told) != wrong:
+        fail(f"{wrong} wrong answers were told as {told}")
+
+    # The Help box from the menu bar, by the keyboard; then the keys and the bar work again.
+    entry_after(["alt"], "Il gioco", "Alt opens the menu bar")
+    for entry in MENU[1:5]:
+        entry_after(["Right"], entry, "along the menu bar")
+    since = box(key("Return"), HELP)
+    name, _ = speech.wait_focus(since, "the focus after the Help box")
+    if name != NEW_SOUND:
+        fail(f"after the Help box the focus is on {name!r}, not on {NEW_SOUND!r}")
+    focus_after(["Tab"], BLACK[0], "Tab after the Help box, the white keys off")
+    focus_after(["Right"], BLACK[1], "Right over the white keys switched off")
+    entry_after(["alt"], "Il gioco", "Alt after the Help box")
+    entry_after(["Left"], "Esci", "the menu bar wraps round")
+    # The record box comes as the farewell closes.
+    since = box(key("Return"), "Ciao Giulia, alla prossima sfida!")
+    box(since, "Ok ho registrato il tuo record, campione")
+    if any("C A M P" in said for said in speech.said):
+        fail("the record box was spelled out")
+
+
+if __name__ == "__main__":
+    try:
+        main(sys.argv[1], int(sys.argv[2]))
+    except OrcaRace as race:
+        print(f"ORCA'S OWN RACE: {race}", file=sys.stderr)
+        sys.exit(3)
+    finally:
+        if speech:
+            speech.poll()
+            print("What Orca said:")
+            for said in speech.said:
+                print(f"  {said}")
