@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "shells/win32/Fonts.h"
+#include "shells/win32/MessageBoxes.h"
 #include "shells/win32/Text.h"
 #include "window/AccessibleNames.h"
 #include "window/Menu.h"
@@ -112,8 +113,9 @@ void MainWindow::build() {
             SetWindowSubclass(it.hwnd, buttonProc, 0, 0);
         }
         if (e.kind == Kind::PictureBox) {
-            it.hwnd = CreateWindowExW(0, BoxClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, 0, 0, 0, 0,
-                                      hwnd_, id, instance, this);
+            it.hwnd = CreateWindowExW(0, BoxClass, L"",
+                                      WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | (focus::takesFocus(e) ? WS_TABSTOP : 0),
+                                      0, 0, 0, 0, hwnd_, id, instance, this);
             if (e.name == "Picture2") staffBox = it.hwnd;
         }
     }
@@ -549,18 +551,41 @@ void MainWindow::paintBox(HWND box) {
 // --- events ---
 
 void MainWindow::click(const Item& button) {
-    if (!button.enabled || !onEvent) return;
+    if (!button.enabled) return;
     for (const events::Binding& binding : events::Bindings)
         if (binding.source == events::Source::Click && binding.element == button.element->name) {
             const int index = button.element->index;
-            onEvent(binding.operation, static_cast<std::int16_t>(index == layout::NoIndex ? 0 : index));
+            run(binding.operation, static_cast<std::int16_t>(index == layout::NoIndex ? 0 : index));
         }
+}
+
+void MainWindow::run(events::Operation operation, std::int16_t index) {
+    if (!onEvent) return;
+    const std::optional<focus::Control> had = controlOf(GetFocus());
+    const int boxes = boxesOpened();
+    onEvent(operation, index);
+    // Never left on a control that answers nothing, nor on none.
+    if (boxesOpened() != boxes) {
+        const focus::Control next = focus::afterBox(operation, had, [this](const focus::Control& c) { return usable(c); });
+        SetFocus(element(next.element, next.index));
+    }
+}
+
+std::optional<focus::Control> MainWindow::controlOf(HWND hwnd) {
+    const Item* it = itemOf(hwnd);
+    if (!it || it->staff) return std::nullopt;
+    return focus::Control{it->element->name, it->element->index};
+}
+
+bool MainWindow::usable(const focus::Control& control) const {
+    const Item& it = item(control.element, control.index);
+    return it.hwnd && it.enabled && it.visible && focus::takesFocus(*it.element);
 }
 
 std::vector<const MainWindow::Item*> MainWindow::tabOrder() const {
     std::vector<const Item*> order;
     for (const Item& it : items_)
-        if (it.hwnd && it.element->tabIndex != layout::NoTab) order.push_back(&it);
+        if (it.hwnd && focus::takesFocus(*it.element)) order.push_back(&it);
     std::stable_sort(order.begin(), order.end(),
                      [](const Item* a, const Item* b) { return a->element->tabIndex < b->element->tabIndex; });
     return order;
@@ -588,6 +613,16 @@ bool MainWindow::handleKey(const MSG& message) {
     if (message.wParam == VK_TAB && !control && !alt) {
         focusNext(GetFocus(), GetKeyState(VK_SHIFT) < 0);
         return true;
+    }
+    if ((message.wParam == VK_LEFT || message.wParam == VK_RIGHT) && !control && !alt && GetKeyState(VK_SHIFT) >= 0) {
+        // Only on a key: elsewhere the arrows are the control's own.
+        const std::optional<focus::Control> from = controlOf(GetFocus());
+        const auto keys = focus::keysByPitch();
+        if (!from || std::find(keys.begin(), keys.end(), *from) == keys.end()) return false;
+        const int step = message.wParam == VK_RIGHT ? 1 : -1;
+        if (const auto to = focus::nextKey(*from, step, [this](const focus::Control& c) { return usable(c); }))
+            SetFocus(element(to->element, to->index));
+        return true;  // at either end the focus stays
     }
     if (message.wParam == VK_RETURN && !control && !alt && GetKeyState(VK_SHIFT) >= 0) {
         // Enter clicks the button with the focus, like Space; elsewhere it is New sound's, the default button.
@@ -623,7 +658,8 @@ LRESULT CALLBACK MainWindow::boxProc(HWND hwnd, UINT message, WPARAM wParam, LPA
         return 0;
     }
     if (message == WM_ERASEBKGND) return 1;
-    if (message == WM_LBUTTONDOWN) SetFocus(hwnd);  // a picture box takes the focus, as any control
+    // A picture box that is a Tab stop takes the focus when clicked, as any control.
+    if (message == WM_LBUTTONDOWN && (GetWindowLongW(hwnd, GWL_STYLE) & WS_TABSTOP)) SetFocus(hwnd);
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
@@ -660,8 +696,8 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (lParam == 0 && id >= FirstMenuId && id < FirstMenuId + static_cast<int>(std::size(layout::Menu))) {
                 const layout::MenuEntry& entry = layout::Menu[id - FirstMenuId];
                 for (const events::Binding& binding : events::Bindings)
-                    if (binding.source == events::Source::MenuClick && binding.element == entry.name && onEvent)
-                        onEvent(binding.operation, 0);
+                    if (binding.source == events::Source::MenuClick && binding.element == entry.name)
+                        run(binding.operation, 0);
                 return 0;
             }
             if (HIWORD(wParam) == BN_CLICKED)
@@ -670,9 +706,9 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_TIMER:
-            if (wParam == Timer1Id && onEvent)
+            if (wParam == Timer1Id)
                 for (const events::Binding& binding : events::Bindings)
-                    if (binding.source == events::Source::Tick) onEvent(binding.operation, 0);
+                    if (binding.source == events::Source::Tick) run(binding.operation, 0);
             return 0;
         case WM_SETCURSOR: {
             if (LOWORD(lParam) != HTCLIENT) break;

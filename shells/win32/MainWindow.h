@@ -21,6 +21,7 @@
 #include "game/Platform.h"
 #include "shells/win32/PictureFiles.h"
 #include "window/Events.h"
+#include "window/Focus.h"
 #include "window/Layout.h"
 
 class MainWindow {
@@ -57,11 +58,13 @@ public:
     int dpi() const { return dpi_; }
 
     // The window's own keys, before the element with the focus gets them:
-    // Tab and Shift+Tab walk the designed tab order; Enter clicks the button
-    // with the focus, or New sound. True when the key was the window's.
+    // Tab and Shift+Tab walk the designed tab order; Left and Right walk the
+    // keys in pitch order; Enter clicks the button with the focus, or New
+    // sound. True when the key was the window's.
     bool handleKey(const MSG& message);
 
-    // Runs each event's operation (window/Events.h).
+    // Runs each event's operation (window/Events.h). Once an operation that
+    // opened a box is done, the focus goes where window/Focus.h says.
     std::function<void(events::Operation operation, std::int16_t index)> onEvent;
     // The close box, the system menu or Alt+F4.
     std::function<void()> onClose;
@@ -105,6 +108,9 @@ private:
     void paintBox(HWND box);
     void refreshNames(std::string_view changed);
     void click(const Item& button);
+    void run(events::Operation operation, std::int16_t index);
+    std::optional<focus::Control> controlOf(HWND hwnd);
+    bool usable(const focus::Control& control) const;
     std::vector<const Item*> tabOrder() const;
     void focusNext(HWND from, bool backwards);
 

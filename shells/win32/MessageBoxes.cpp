@@ -5,6 +5,8 @@
 
 namespace {
 
+int opened = 0;
+
 // Beside its text a box has its title bar, margins, the icon and a row
 // with its button; kept free of the room the text may take.
 constexpr int BoxChromeHeight = 140;
@@ -54,7 +56,10 @@ std::string fittedBoxText(const std::string& text, int width, int height, UINT d
     return shown;
 }
 
+int boxesOpened() { return opened; }
+
 void showMessageBox(HWND owner, const std::string& text, const std::string& title, bool warning) {
+    ++opened;
     HMONITOR screen = MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY);
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;

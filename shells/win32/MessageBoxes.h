@@ -10,6 +10,10 @@
 // the middle, with "…", keeping its start and its end.
 void showMessageBox(HWND owner, const std::string& text, const std::string& title, bool warning);
 
+// How many boxes have opened so far, so that a window can tell whether an
+// operation showed one.
+int boxesOpened();
+
 // The text as a box of `width` x `height` pixels of room can show it whole
 // in the desktop's message font at `dpi`: as it is, or shortened.
 std::string fittedBoxText(const std::string& text, int width, int height, UINT dpi);

@@ -113,7 +113,10 @@ int loop(const std::string& folder) {
     bool told = false;
     for (int score = 1;;) {
         const quintavo::SaveOutcome saved = records.WriteRecordFiles(std::to_string(score), KillWriterName(score));
-        if (saved.kind == quintavo::SaveOutcome::Failed) return 1;
+        if (saved.kind == quintavo::SaveOutcome::Failed) {
+            say("failed: " + saved.detail);  // for the test to tell
+            return 1;
+        }
         if (saved.kind == quintavo::SaveOutcome::Overtaken) {
             // A killed copy before this one got that far: go on from its record.
             score = std::stoi(saved.detail) + 1;

@@ -169,8 +169,8 @@ TEST_F(WindowTest, TabWalksTheDesignedOrderAndPassesOverADisabledKey) {
     std::vector<HWND> expected{e("Command1")};
     for (int key = 1; key <= 7; ++key) expected.push_back(e("Command2", key));
     for (int key = 1; key <= 4; ++key) expected.push_back(e("Command3", key));
-    for (const char* next : {"Command2", "Picture1", "Picture2"})
-        expected.push_back(std::string_view(next) == "Command2" ? e("Command2", 8) : e(next));
+    expected.push_back(e("Command2", 8));
+    expected.push_back(e("Picture2"));  // the hidden clef tile under the staff is no stop
     for (int key = 9; key <= 11; ++key) expected.push_back(e("Command2", key));
     for (int key = 5; key <= 7; ++key) expected.push_back(e("Command3", key));
     expected.push_back(e("Command4"));
@@ -183,6 +183,63 @@ TEST_F(WindowTest, TabWalksTheDesignedOrderAndPassesOverADisabledKey) {
     window.setEnabled("Command2", 1, false);
     window.handleKey(keyDown(GetFocus(), VK_TAB));
     EXPECT_EQ(GetFocus(), e("Command2", 2)) << "the disabled key is passed over";
+}
+
+TEST_F(WindowTest, LeftAndRightWalkTheKeysInPitchOrderPassingOverADisabledOne) {
+    window.show();
+    window.setEnabled("Command2", 3, false);  // mi
+    SetFocus(e("Command2", 1));
+    const std::vector<HWND> walk{e("Command3", 1), e("Command2", 2), e("Command3", 2), e("Command2", 4),
+                                 e("Command3", 3)};
+    for (HWND expected : walk) {
+        EXPECT_TRUE(window.handleKey(keyDown(GetFocus(), VK_RIGHT)));
+        EXPECT_EQ(GetFocus(), expected);
+    }
+    window.handleKey(keyDown(GetFocus(), VK_LEFT));
+    EXPECT_EQ(GetFocus(), e("Command2", 4));
+    SetFocus(e("Command2", 1));
+    window.handleKey(keyDown(GetFocus(), VK_LEFT));
+    EXPECT_EQ(GetFocus(), e("Command2", 1)) << "at the lowest key the focus stays";
+    SetFocus(e("Command1"));
+    EXPECT_FALSE(window.handleKey(keyDown(GetFocus(), VK_RIGHT))) << "off the keys the arrows are the control's own";
+}
+
+TEST_F(WindowTest, AfterABoxTheFocusGoesWhereAChildWantsIt) {
+    window.show();
+    using events::Operation;
+    const struct {
+        const char* what;
+        Operation operation;
+        HWND had;
+        std::function<void()> inTheBox;  // what the operation changes while its box is open
+        HWND then;
+    } table[] = {
+        {"a right answer", Operation::KeyClicked, e("Command2", 7),
+         [this] {
+             for (int key = 1; key <= 11; ++key) window.setEnabled("Command2", key, false);
+         },
+         e("Command1")},
+        {"the help", Operation::ShowHelp, e("Command2", 5), [] {}, e("Command2", 5)},
+        {"the counters, from the staff", Operation::ShowWrongCount, e("Picture2"), [] {}, e("Picture2")},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.what);
+        for (int key = 1; key <= 11; ++key) window.setEnabled("Command2", key, true);
+        SetFocus(row.had);
+        window.onEvent = [&](events::Operation, std::int16_t) {
+            std::thread closer([] {
+                HWND box = nullptr;
+                for (int i = 0; i < 4000 && !(box = FindWindowW(L"#32770", nullptr)); ++i) Sleep(5);
+                if (box) PostMessageW(box, WM_COMMAND, IDOK, 0);
+            });
+            showMessageBox(window.hwnd(), "Esatte 0", "Quintavo", false);
+            closer.join();
+            row.inTheBox();
+        };
+        if (row.operation == Operation::KeyClicked) SendMessageW(row.had, BM_CLICK, 0, 0);
+        else SendMessageW(window.hwnd(), WM_COMMAND, MAKEWPARAM(1000 + (row.operation == Operation::ShowHelp ? 8 : 7), 0), 0);
+        EXPECT_EQ(GetFocus(), row.then);
+    }
 }
 
 TEST_F(WindowTest, EnterClicksTheButtonWithTheFocusElseNewSound) {
