@@ -40,7 +40,7 @@ start() {
 }
 
 # Where the client area lies in the window Wine draws.
-geometry() { read -r ox oy < <(wine "$origin_tool" 'Quintavo ' | tr -d '\r'); }
+geometry() { read -r ox oy client_width client_height < <(wine "$origin_tool" 'Quintavo ' | tr -d '\r'); }
 click_at() { xdotool mousemove --window "$1" $(($2 + ox)) $(($3 + oy)) click 1; sleep 0.1; }
 new_sound() { click_at "$1" 640 396; }
 white_key() { click_at "$1" $((164 + 40 * ($2 - 1))) 420; }
@@ -61,6 +61,7 @@ echo "first run: a name with letters beyond ASCII, two right answers, Esci"
 start
 main=$(enter "Zoë Niccolò")
 geometry
+[ "$client_width x $client_height" = "813 x 523" ] || fail "the client area is $client_width x $client_height"
 answer "$main"
 answer "$main"
 menu_keys "$main" Right Right Right Down Return  # Risposte, then "Risposte esatte"
@@ -92,6 +93,16 @@ exit_by_menu "$main"
 ended
 record_is $'7\r\n' $'Niccolò\r\n'
 [ "$(od -An -tx1 "$drive_c/windows/nnote.txt" | tr -d ' \n')" = 4e6963636f6cf20d0a ] || fail "the old file changed"
+
+echo "on a screen of 144 dpi the window is laid out at one and a half times its size"
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+start
+main=$(enter "Anna")
+geometry
+[ "$client_width x $client_height" = "1220 x 785" ] || fail "the client area is $client_width x $client_height at 144 dpi"
+exit_by_menu "$main"
+ended
+wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
 
 echo "uninstalling removes what was installed and keeps the record"
 wine 'C:\Program Files\Quintavo\uninstall.exe' /S
