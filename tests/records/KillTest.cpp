@@ -15,6 +15,7 @@
 
 #include "DiskFiles.h"
 #include "FakePlatform.h"
+#include "RecordRun.h"
 #include "KillWriter.h"
 #include "game/Game.h"
 #include "records/RecordJournal.h"
@@ -22,7 +23,8 @@
 
 namespace {
 
-using RealFiles = records::WithRecordFiles<quintavo::test::FakePlatform>;
+using recordrun::RealFiles;
+using recordrun::NextStart;
 using quintavo::Label;
 
 using diskfiles::put;
@@ -46,17 +48,6 @@ pid_t spawnWriter(const std::vector<std::string>& args, int& output) {
     output = ends[0];
     return pid;
 }
-
-// A run starting on the folder, as the next copy of the game would.
-struct NextStart {
-    RealFiles platform;
-    quintavo::Game game{platform};
-    explicit NextStart(const QString& folder) {
-        platform.recordsDir = folder.toStdString();
-        platform.names.push_back("Luca");
-        game.run.StartRun();
-    }
-};
 
 TEST(KillTest, AKillAtEachPointOfASaveLeavesTheOldPairOrTheNew) {
     const struct {
@@ -92,7 +83,7 @@ TEST(KillTest, AKillAtEachPointOfASaveLeavesTheOldPairOrTheNew) {
             EXPECT_EQ(read(dir.filePath("note.txt")), "9\r\n");
             EXPECT_EQ(read(dir.filePath("nnote.txt")), "Luca\r\n");
         }
-        NextStart next(dir.path());
+        NextStart next(dir.path().toStdString());
         EXPECT_EQ(next.platform.caption(Label::lblpunti), row.saved ? "9" : "5");
         EXPECT_EQ(next.platform.caption(Label::lblnome), row.saved ? "Anna" : "Luca");
         EXPECT_EQ(read(dir.filePath("note.txt")), row.saved ? "9\r\n" : "5\r\n");
@@ -116,7 +107,7 @@ TEST(KillTest, AJournalThatIsNotWholeIsDiscarded) {
         put(dir.filePath("note.txt"), "5\r\n");
         put(dir.filePath("nnote.txt"), "Luca\r\n");
         put(dir.filePath("record.journal"), QByteArray::fromStdString(journal));
-        NextStart next(dir.path());
+        NextStart next(dir.path().toStdString());
         EXPECT_EQ(next.platform.caption(Label::lblpunti), "5");
         EXPECT_EQ(next.platform.caption(Label::lblnome), "Luca");
         EXPECT_FALSE(QFile::exists(dir.filePath("record.journal")));
@@ -152,7 +143,7 @@ TEST(KillTest, KillsAtRandomMomentsNeverLoseOrMixTheRecord) {
         ASSERT_EQ(name, QByteArray::fromStdString(KillWriterName(name.toStdString().empty() ? 0 : std::atoi(name.constData())) + "\r\n"))
             << "kill " << kill << ": " << name.size() << " bytes";
         mixedOnDisk += name != QByteArray::fromStdString(KillWriterName(score.chopped(2).toInt()) + "\r\n");
-        NextStart next(dir.path());
+        NextStart next(dir.path().toStdString());
         const int shown = std::stoi(next.platform.caption(Label::lblpunti));
         ASSERT_EQ(next.platform.caption(Label::lblnome), KillWriterName(shown)) << "kill " << kill;
         ASSERT_GE(shown, best) << "kill " << kill << ": a saved record was lost";

@@ -16,13 +16,15 @@
 
 #include "DiskFiles.h"
 #include "FakePlatform.h"
+#include "RecordRun.h"
 #include "game/Game.h"
 #include "shells/qt/QtPlatform.h"
 #include "records/WithRecordFiles.h"
 
 namespace {
 
-using RealFiles = records::WithRecordFiles<quintavo::test::FakePlatform>;
+using recordrun::RealFiles;
+using recordrun::RealRun;
 using quintavo::Label;
 using quintavo::test::Box;
 using quintavo::test::EndOfProgram;
@@ -32,30 +34,11 @@ using diskfiles::read;
 
 QStringList entries(const QString& dir) { return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System); }
 
-// One run of the game on the folder, with the real record files.
-struct RealRun {
-    RealFiles platform;
-    quintavo::Game game{platform};
-    explicit RealRun(const QString& folder, const std::string& name = "Anna") {
-        platform.recordsDir = folder.toStdString();
-        platform.names.push_back(name);
-        game.run.StartRun();
-    }
-    void scoreAndExit(int score) {
-        platform.captions[Label::lblScore] = std::to_string(score);
-        try {
-            game.run.ExitRun();
-        } catch (const EndOfProgram&) {
-        }
-    }
-    std::vector<Box> boxesFrom(std::size_t from) const { return {platform.boxes.begin() + static_cast<long>(from), platform.boxes.end()}; }
-};
-
 TEST(RecordFilesTest, ASaveWritesExactBytesAndLeavesNothingBehind) {
     QTemporaryDir dir;
     put(dir.filePath("note.txt"), "5\r\nold line\r\n");
     put(dir.filePath("nnote.txt"), "Luca\r\n");
-    RealRun run(dir.path(), "Zoë 小明");
+    RealRun run(dir.path().toStdString(), "Zoë 小明");
     EXPECT_EQ(run.platform.caption(Label::lblpunti), "5");
     run.scoreAndExit(12);
     EXPECT_EQ(run.platform.boxes.back().text, "Ok ho registrato il tuo record, C A M P I O N E");
@@ -67,7 +50,7 @@ TEST(RecordFilesTest, ASaveWritesExactBytesAndLeavesNothingBehind) {
 TEST(RecordFilesTest, TheFirstStartMakesTheFolderAndEmptyFiles) {
     QTemporaryDir dir;
     const QString folder = dir.filePath("data/quintavo");
-    RealRun run(folder);
+    RealRun run(folder.toStdString());
     EXPECT_EQ(run.platform.boxes.size(), 2u);
     EXPECT_EQ(read(folder + "/note.txt"), "");
     EXPECT_EQ(read(folder + "/nnote.txt"), "");
@@ -154,7 +137,7 @@ TEST(RecordFilesTest, AFailedSaveKeepsTheOldRecordAndSaysSo) {
         put(folder + "/nnote.txt", "Luca\r\n");
         rlimit before{};
         getrlimit(RLIMIT_FSIZE, &before);
-        RealRun run(folder, longName);
+        RealRun run(folder.toStdString(), longName);
         ASSERT_EQ(run.platform.boxes.size(), 2u);
         const std::size_t end = run.platform.boxes.size();
         row.breakIt(run, disk);
@@ -214,7 +197,7 @@ TEST(RecordFilesTest, OnlyRegularFilesInTheFolderAreEverUsed) {
         put(folder + "/nnote.txt", "Luca\r\n");
         QFile::remove(folder + "/" + row.name);
         row.make(folder + "/" + row.name, outside);
-        RealRun run(folder);
+        RealRun run(folder.toStdString());
         ASSERT_EQ(run.platform.boxes.size(), 3u) << "the name, the greeting and one warning";
         EXPECT_EQ(run.platform.boxes[2].kind, Box::Warning);
         EXPECT_EQ(run.platform.boxes[2].text,
@@ -239,7 +222,7 @@ TEST(RecordFilesTest, LinksAsTheJournalOrTheLockAreNeverFollowed) {
     QFile::link(outside, folder + "/record.journal");
     QFile::link(outside, folder + "/note.txt.new");
     {
-        RealRun run(folder);
+        RealRun run(folder.toStdString());
         EXPECT_EQ(run.platform.boxes.size(), 2u);
         EXPECT_EQ(run.platform.caption(Label::lblpunti), "2");
         run.scoreAndExit(3);
@@ -249,7 +232,7 @@ TEST(RecordFilesTest, LinksAsTheJournalOrTheLockAreNeverFollowed) {
     EXPECT_EQ(read(folder + "/note.txt"), "3\r\n");
     QFile::remove(folder + "/record.lock");
     QFile::link(outside, folder + "/record.lock");
-    RealRun locked(folder);
+    RealRun locked(folder.toStdString());
     ASSERT_EQ(locked.platform.boxes.size(), 3u);
     EXPECT_NE(locked.platform.boxes[2].text.find("il file record.lock: al suo posto c'è un collegamento"), std::string::npos);
     EXPECT_EQ(read(outside), "keep me\n");
@@ -258,7 +241,7 @@ TEST(RecordFilesTest, LinksAsTheJournalOrTheLockAreNeverFollowed) {
 TEST(RecordFilesTest, TheFolderItself) {
     QTemporaryDir dir;
     put(dir.filePath("blocker"), "keep me\n");
-    RealRun blocked(dir.filePath("blocker") + "/quintavo");
+    RealRun blocked((dir.filePath("blocker") + "/quintavo").toStdString());
     ASSERT_EQ(blocked.platform.boxes.size(), 3u) << "one box for the folder, none for each file";
     EXPECT_EQ(blocked.platform.boxes[2].text,
               "Si può giocare lo stesso, ma questa volta il record non verrà salvato.\n\nCartella del record: " +
@@ -267,7 +250,7 @@ TEST(RecordFilesTest, TheFolderItself) {
     // A folder the user linked elsewhere is followed; the files in it are not.
     QDir().mkdir(dir.filePath("real"));
     QFile::link(dir.filePath("real"), dir.filePath("linked"));
-    RealRun linked(dir.filePath("linked"));
+    RealRun linked(dir.filePath("linked").toStdString());
     EXPECT_EQ(linked.platform.boxes.size(), 2u);
     linked.scoreAndExit(1);
     EXPECT_EQ(read(dir.filePath("real/note.txt")), "1\r\n");

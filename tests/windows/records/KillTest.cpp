@@ -12,6 +12,7 @@
 
 #include "Child.h"
 #include "FakePlatform.h"
+#include "RecordRun.h"
 #include "KillWriter.h"
 #include "WinDisk.h"
 #include "game/Game.h"
@@ -20,22 +21,12 @@
 
 namespace {
 
-using RealFiles = records::WithRecordFiles<quintavo::test::FakePlatform>;
+using recordrun::RealFiles;
+using recordrun::NextStart;
 using quintavo::Label;
 using windisk::Child;
 using windisk::put;
 using windisk::read;
-
-// A run starting on the folder, as the next copy of the game would.
-struct NextStart {
-    RealFiles platform;
-    quintavo::Game game{platform};
-    explicit NextStart(const std::string& folder) {
-        platform.recordsDir = folder;
-        platform.names.push_back("Luca");
-        game.run.StartRun();
-    }
-};
 
 TEST(WindowsKillTest, AKillAtEachPointOfASaveLeavesTheOldPairOrTheNew) {
     const struct {

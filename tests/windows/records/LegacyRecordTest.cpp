@@ -10,6 +10,7 @@
 
 #include "Child.h"
 #include "FakePlatform.h"
+#include "RecordRun.h"
 #include "WinDisk.h"
 #include "game/Game.h"
 #include "game/RecordStore.h"
@@ -19,7 +20,8 @@
 
 namespace {
 
-using RealFiles = records::WithRecordFiles<quintavo::test::FakePlatform>;
+using recordrun::RealFiles;
+using recordrun::NextStart;
 using quintavo::Label;
 using windisk::entries;
 using windisk::put;
@@ -41,17 +43,6 @@ std::string what(const std::string& path) {
     const DWORD attributes = GetFileAttributesW(windisk::wide(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? Folder : read(path);
 }
-
-// What a run starting on the folder shows, as the next copy of the game would.
-struct NextStart {
-    RealFiles platform;
-    quintavo::Game game{platform};
-    explicit NextStart(const std::string& folder) {
-        platform.recordsDir = folder;
-        platform.names.push_back("Luca");
-        game.run.StartRun();
-    }
-};
 
 TEST(LegacyRecordTest, TheOldRecordIsCarriedOverOnlyWhenThereIsNoneYet) {
     const std::string endless(static_cast<std::size_t>(quintavo::RecordReadLimit) + 10, '1');

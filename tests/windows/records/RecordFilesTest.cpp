@@ -11,13 +11,15 @@
 #include <memory>
 
 #include "FakePlatform.h"
+#include "RecordRun.h"
 #include "WinDisk.h"
 #include "game/Game.h"
 #include "records/WithRecordFiles.h"
 
 namespace {
 
-using RealFiles = records::WithRecordFiles<quintavo::test::FakePlatform>;
+using recordrun::RealFiles;
+using recordrun::RealRun;
 using quintavo::Label;
 using quintavo::test::Box;
 using quintavo::test::EndOfProgram;
@@ -29,25 +31,6 @@ using Names = std::vector<std::string>;
 const std::string NotSaved = "Non ho potuto salvare il tuo record.\n\nCartella del record: ";
 const std::string PlayWithout =
     "Si può giocare lo stesso, ma questa volta il record non verrà salvato.\n\nCartella del record: ";
-
-// One run of the game on the folder, with the real record files.
-struct RealRun {
-    RealFiles platform;
-    quintavo::Game game{platform};
-    explicit RealRun(const std::string& folder, const std::string& name = "Anna") {
-        platform.recordsDir = folder;
-        platform.names.push_back(name);
-        game.run.StartRun();
-    }
-    void scoreAndExit(int score) {
-        platform.captions[Label::lblScore] = std::to_string(score);
-        try {
-            game.run.ExitRun();
-        } catch (const EndOfProgram&) {
-        }
-    }
-    std::vector<Box> boxesFrom(std::size_t from) const { return {platform.boxes.begin() + static_cast<long>(from), platform.boxes.end()}; }
-};
 
 TEST(WindowsRecordFilesTest, ASaveWritesExactBytesAndLeavesNothingBehind) {
     windisk::TempFolder dir;
