@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
 #include <objbase.h>
 
 #include <atomic>
@@ -316,6 +317,32 @@ TEST_F(WindowTest, TheSurfaceShowsTheTilesTheStaffAndNewSoundsFace) {
     UpdateWindow(window.hwnd());
     EXPECT_EQ(pixel(597, 360), (layout::Rgb{255, 255, 255})) << "white, and its picture with it";
     ReleaseDC(window.hwnd(), dc);
+}
+
+TEST_F(WindowTest, PointersAndTooltipsAreTheDesignedOnes) {
+    const auto pointerOver = [&](HWND under) {
+        SendMessageW(window.hwnd(), WM_SETCURSOR, reinterpret_cast<WPARAM>(under), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        return GetCursor();
+    };
+    const HCURSOR arrow = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
+    const HCURSOR notes = pointerOver(window.hwnd()), ear = pointerOver(e("Command1"));
+    EXPECT_NE(notes, arrow) << "the notes over the window's own surface";
+    EXPECT_NE(ear, arrow) << "the ear over New sound";
+    EXPECT_NE(ear, notes);
+    EXPECT_EQ(pointerOver(e("lblScore")), notes) << "over a label, the window's own";
+    for (HWND other : {e("Command2", 4), e("Command3", 2), e("Command4"), e("Picture2")}) EXPECT_EQ(pointerOver(other), arrow);
+    HWND tooltips = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM found) -> BOOL {
+            wchar_t kind[64];
+            GetClassNameW(hwnd, kind, 64);
+            if (lstrcmpiW(kind, TOOLTIPS_CLASSW) == 0) *reinterpret_cast<HWND*>(found) = hwnd;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&tooltips));
+    ASSERT_NE(tooltips, nullptr);
+    EXPECT_EQ(SendMessageW(tooltips, TTM_GETTOOLCOUNT, 0, 0), 2) << "New sound's and the score's";
 }
 
 TEST_F(WindowTest, ACounterGrowsByItsDigitsAndNeverSlidesUnderTheKeyboard) {
