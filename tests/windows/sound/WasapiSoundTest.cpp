@@ -2,11 +2,14 @@
 // (WasapiOutput*, run by with-sink.sh on a null sink) a sound plays out, is
 // fed in pieces a buffer long and is silenced at once; on a machine with no
 // sound device (NoSoundDevice*, run with no server and no ALSA device) there
-// is none to open, and the player stays silent and goes on.
+// is none to open, and the player stays silent and goes on, as it does when
+// the sound server goes away under it (SoundServerGoesAway*, a run of its own
+// whose server with-sink.sh stops when asked).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <span>
@@ -139,6 +142,40 @@ TEST(WasapiPlayer, HandsEachOfTheGamesSoundsWholeToTheDevice) {
     }
     EXPECT_EQ(log->count("play failed"), 0u);
     EXPECT_EQ(log->count("open"), 1u) << "one stream for the whole run of sounds";
+}
+
+TEST(SoundServerGoesAway, TheStreamIsLostAndThePlayerGoesOnInSilence) {
+    const char* stop = std::getenv("QUINTAVO_SINK_STOP");
+    ASSERT_NE(stop, nullptr) << "run through with-sink.sh";
+    WasapiSoundOutput out;
+    ASSERT_TRUE(out.restart());
+    const auto device = out.open();
+    ASSERT_NE(device, 0u);
+    ASSERT_TRUE(out.play(device, bytesOf(testfiles::tone(5.0, 440))));
+    EXPECT_FALSE(out.lost(device));
+    ASSERT_TRUE(testfiles::writeFile(stop, {}));  // with-sink.sh stops the server
+    // Looked at as the player looks, the stream is found gone.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!out.lost(device) && std::chrono::steady_clock::now() < deadline) {
+        out.queued(device);
+        std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_TRUE(out.lost(device)) << "the device was never found lost";
+    EXPECT_EQ(out.queued(device), 0u);
+    EXPECT_FALSE(out.play(device, bytesOf(testfiles::tone(0.1, 440))));
+    out.close(device);
+    EXPECT_FALSE(out.restart()) << "no server, no sound";
+    EXPECT_EQ(out.open(), 0u);
+
+    // The player, asked for a sound now, is silent and goes on.
+    testfiles::TempDir dir;
+    const std::string wav = dir.file("a.wav");
+    ASSERT_TRUE(testfiles::writeFile(wav, testfiles::wavOf(testfiles::tone(0.3, 660))));
+    auto log = std::make_shared<SpyLog>();
+    sound::SoundPlayer player(std::make_unique<SpyOutput>(std::make_unique<WasapiSoundOutput>(), log));
+    player.play(wav);
+    ASSERT_TRUE(log->waitFor("open", 1));
+    EXPECT_EQ(log->count("play"), 0u);
 }
 
 TEST(NoSoundDevice, ThereIsNoneToOpen) {

@@ -3,6 +3,7 @@
 # own with one null sink, which Wine's PulseAudio driver plays to, and a
 # recording of the sink's monitor in a file that the program reads as it
 # grows (QUINTAVO_SINK_RECORDING, a Windows path, as 16-bit mono at 44.1 kHz).
+# The server is stopped once the program makes the file QUINTAVO_SINK_STOP.
 #
 #   with-sink.sh COMMAND...      (COMMAND: tests/windows/wine.sh PROGRAM.exe)
 set -euo pipefail
@@ -10,10 +11,9 @@ for tool in pulseaudio pactl parec; do
     command -v "$tool" >/dev/null || { echo "with-sink.sh: $tool is missing (pulseaudio, pulseaudio-utils)" >&2; exit 1; }
 done
 work=$(mktemp -d)
-server= recorder=
+server= recorder= watcher=
 cleanup() {
-    [ -n "$recorder" ] && kill "$recorder" 2>/dev/null
-    [ -n "$server" ] && kill "$server" 2>/dev/null
+    for p in $watcher $recorder $server; do kill "$p" 2>/dev/null || true; done
     wait 2>/dev/null || true
     rm -rf "$work"
 }
@@ -35,5 +35,10 @@ recorder=$!
 # A monitor gives nothing for a while after a recorder connects: wait for its first samples.
 for _ in $(seq 100); do [ -s "$work/sink.raw" ] && break; sleep 0.1; done
 [ -s "$work/sink.raw" ] || { echo "with-sink.sh: the sink's monitor gives nothing" >&2; exit 1; }
-export QUINTAVO_SINK_RECORDING="Z:${work//\//\\}\\sink.raw"
+export QUINTAVO_SINK_RECORDING="Z:${work//\//\\}\\sink.raw" QUINTAVO_SINK_STOP="Z:${work//\//\\}\\stop-server"
+(
+    while [ ! -e "$work/stop-server" ]; do sleep 0.05; done
+    kill "$server"
+) &
+watcher=$!
 "$@"
