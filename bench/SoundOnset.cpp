@@ -7,6 +7,12 @@
 // sink whole, then median, min and max for each quiet.
 //
 // usage: sound_onset WINDOW-ID SOUND-DIR QUIET-SECONDS...
+//        sound_onset --cut-off WINDOW-ID SOUND-DIR X Y COUNT
+// The second measures how soon a sound stops at the sink: COUNT times it
+// clicks key 9, then 0.4 s later the window's point X,Y, which must cut the
+// sound off, and finds where the sound falls silent.
+// ONSET_SETTLE_MS (1500 unless set) is how long it records before the
+// first click, for the monitor to start giving samples.
 // ONSET_FRAGMENT_MS (5 unless set) is how often the server hands the
 // recording over. A recorder sets the pace of PipeWire's graph when it asks
 // a shorter one than the players do, so a long one shows the game's own.
@@ -152,6 +158,33 @@ std::optional<std::size_t> find(const std::int16_t* pattern, std::size_t from, s
     return std::nullopt;
 }
 
+// Presses and releases the first button at a point of the window; gives
+// when it was released.
+Clock::time_point clickAt(Display* display, Window window, int x, int y) {
+    int rootX = 0, rootY = 0;
+    Window child;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(display, -1, rootX, rootY, 0);
+    XTestFakeButtonEvent(display, 1, True, 0);
+    XFlush(display);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const auto click = Clock::now();
+    XTestFakeButtonEvent(display, 1, False, 0);
+    XFlush(display);
+    return click;
+}
+
+// Where the recording falls silent for 10 ms from `from` on, within a second.
+std::optional<std::size_t> silenceFrom(std::size_t from) {
+    const std::size_t to = std::min(recording.size(), from + Rate);
+    std::size_t quiet = 0;
+    for (std::size_t at = from; at < to; ++at) {
+        quiet = std::abs(recording[at]) <= Audible ? quiet + 1 : 0;
+        if (quiet == Rate / 100) return at + 1 - quiet;
+    }
+    return std::nullopt;
+}
+
 void printStats(const char* what, std::vector<double> ms) {
     if (ms.empty()) return;
     std::sort(ms.begin(), ms.end());
@@ -162,8 +195,11 @@ void printStats(const char* what, std::vector<double> ms) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: %s WINDOW-ID SOUND-DIR QUIET-SECONDS...\n", argv[0]);
+    const bool cutOff = argc > 1 && std::string(argv[1]) == "--cut-off";
+    if (cutOff) ++argv, --argc;
+    if (argc < 4 || (cutOff && argc != 6)) {
+        std::fprintf(stderr, "usage: sound_onset WINDOW-ID SOUND-DIR QUIET-SECONDS...\n"
+                             "       sound_onset --cut-off WINDOW-ID SOUND-DIR X Y COUNT\n");
         return 2;
     }
     const Window window = std::strtoul(argv[1], nullptr, 0);
@@ -176,7 +212,7 @@ int main(int argc, char** argv) {
         }
     }
     std::vector<double> quiets;
-    for (int i = 3; i < argc; ++i) quiets.push_back(std::atof(argv[i]));
+    for (int i = 3; i < argc && !cutOff; ++i) quiets.push_back(std::atof(argv[i]));
     Display* display = XOpenDisplay(nullptr);
     if (!display) return 1;
 
@@ -194,7 +230,40 @@ int main(int argc, char** argv) {
     }
     std::thread listener(listen, stream);
     // A monitor gives nothing for a while after a recorder connects.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const char* settleMs = std::getenv("ONSET_SETTLE_MS");
+    std::this_thread::sleep_for(std::chrono::milliseconds(settleMs ? std::atoi(settleMs) : 1500));
+
+    if (cutOff) {
+        const int x = std::atoi(argv[3]), y = std::atoi(argv[4]), count = std::atoi(argv[5]);
+        std::vector<Clock::time_point> cuts;
+        for (int i = 0; i < count; ++i) {
+            clickAt(display, window, 164 + 40 * 8, 439);
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            cuts.push_back(clickAt(display, window, x, y));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1600));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        stop = true;
+        listener.join();
+        pa_simple_free(stream);
+        dateRecording();
+        std::vector<double> ms;
+        for (std::size_t i = 0; i < cuts.size(); ++i) {
+            // Still sounding 20 ms before the click, silent from where?
+            const std::size_t from = sampleAt(cuts[i] - std::chrono::milliseconds(20));
+            const auto end = silenceFrom(from - std::min<std::size_t>(from, Rate / 100));
+            if (!end) {
+                std::printf("cut %zu: never silent\n", i + 1);
+            } else if (*end < from) {
+                std::printf("cut %zu: the sound had stopped before the click\n", i + 1);
+            } else {
+                ms.push_back(std::chrono::duration<double, std::milli>(dateOf(*end) - cuts[i]).count());
+                std::printf("cut %zu: silent %.1f ms after the click\n", i + 1, ms.back());
+            }
+        }
+        printStats("cut-off", ms);
+        return 0;
+    }
 
     std::vector<Clock::time_point> clicks;
     std::vector<int> keys;

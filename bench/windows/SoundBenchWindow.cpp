@@ -4,10 +4,14 @@
 // as its button is released, as the game's keys do; a click left of the
 // keys plays a file that is not there, which cuts off the sound playing.
 //
-//   sound_bench_window.exe [BUFFER-MS [mix]]   (mix: the device's mix format, converted by the player)
-//   sound_bench_window.exe --shape [BUFFER-MS [mix]]   prints the stream the system gives, and ends
+//   sound_bench_window.exe [--shape] [BUFFER-MS] [mix] [hold]
+// BUFFER-MS: the buffer asked for; mix: the device's mix format, converted
+// by the player; hold: beside the player, a stream set up, played and kept
+// stopped, to weigh what an idle stream would cost; --shape: prints the
+// stream the system gives, and ends.
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -74,14 +78,19 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-    const int argc = __argc;
-    wchar_t** const argv = __wargv;
-    int at = 1;
-    const bool shape = argc > at && std::wcscmp(argv[at], L"--shape") == 0;
-    if (shape) ++at;
     sound::WasapiOptions options;
-    if (argc > at) options.buffer = std::chrono::milliseconds(_wtoi(argv[at++]));
-    if (argc > at && std::wcscmp(argv[at], L"mix") == 0) options.systemConverts = false;
+    bool shape = false, hold = false;
+    for (int i = 1; i < __argc; ++i) {
+        const wchar_t* arg = __wargv[i];
+        if (std::wcscmp(arg, L"--shape") == 0)
+            shape = true;
+        else if (std::wcscmp(arg, L"mix") == 0)
+            options.systemConverts = false;
+        else if (std::wcscmp(arg, L"hold") == 0)
+            hold = true;
+        else
+            options.buffer = std::chrono::milliseconds(_wtoi(arg));
+    }
 
     if (shape) {
         sound::WasapiSoundOutput output(options);
@@ -109,6 +118,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (!window) return 1;
     // As the game does: the player starts once the window is up.
     player = std::make_unique<sound::SoundPlayer>(std::make_unique<sound::WasapiSoundOutput>(options));
+    sound::WasapiSoundOutput held(options);
+    if (hold) {
+        const std::uint8_t silence[882] = {};
+        const auto device = held.restart() ? held.open() : 0;
+        if (!device || !held.play(device, silence)) return 1;
+        Sleep(100);
+        held.silence(device);
+    }
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);

@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Every, BadSoundFile, ::testing::ValuesIn(badSoundFiles)
 TEST(SoundFile, ANamedPipeIsNeverOpened) {
     // Opening a pipe connects to its server: that alone must never happen.
     const wchar_t* name = L"\\\\.\\pipe\\quintavo-sound-test";
-    HANDLE server = CreateNamedPipeW(name, PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED, PIPE_TYPE_BYTE, 1, 0, 4096, 0,
+    HANDLE server = CreateNamedPipeW(name, PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED, PIPE_TYPE_BYTE, 1, 4096, 4096, 0,
                                      nullptr);
     ASSERT_NE(server, INVALID_HANDLE_VALUE);
     OVERLAPPED waiting{};

@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# What a child would hear from the Windows program under Wine, through
+# Wine's PulseAudio driver to a private server's null sink: the delay from a
+# click on a key to its sound at the sink after quiets of 0.05, 1.1, 2, 12
+# and 40 s, the first click of a run on its own; how soon a click that plays
+# a missing file silences the sound playing (what every new sound does to
+# the old one first); and the CPU, while nothing plays, of the program's Wine
+# process, of the wineserver, of Wine's services for the prefix and of the
+# sound server, as clock ticks and
+# exact times from /proc over 30 s: with the player alone, then with a
+# stopped stream kept beside it, for what the player spares by letting its
+# stream go. The program is bench/windows/SoundBenchWindow.cpp, the game's
+# player on WASAPI with keys where the game has them, clicked by
+# sound_onset through XTest. Each run starts a fresh server and program.
+# Run by hand:
+#
+#   bench/wine-sound-figures.sh WINDOWS-BUILD LINUX-BUILD [RUNS [BUFFER-MS [mix]]]
+#
+# WINDOWS-BUILD holds sound_bench_window.exe (./windows.sh DIR -DQUINTAVO_TESTS=ON),
+# LINUX-BUILD sound_onset (the Linux build with its tests, libpulse-dev, libxtst-dev).
+set -euo pipefail
+win=$(cd "$1" && pwd)
+linux=$(cd "$2" && pwd)
+runs=${3:-3}
+options=("${@:4}")
+here=$(cd "$(dirname "$0")" && pwd)
+[ -x "$linux/sound_onset" ] || { echo "wine sound figures: $linux/sound_onset is not built"; exit 1; }
+[ -f "$win/sound_bench_window.exe" ] || { echo "wine sound figures: $win/sound_bench_window.exe is not built"; exit 1; }
+work=$(mktemp -d)
+program= xvfb=
+stop_program() {
+    if [ -n "$program" ]; then
+        kill "$program" 2>/dev/null || true
+        wait "$program" 2>/dev/null || true
+    fi
+    program=
+}
+cleanup() {
+    stop_program
+    [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null || true
+    for d in "$work"/server-*; do [ -d "$d" ] && "$here/sound-server.sh" stop "$d"; done
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+source "$here/xvfb.sh"
+source "$here/cpu-time.sh"
+start_xvfb "$work"
+export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d WINEPREFIX="$work/wine"
+"$here/../tests/windows/wine-prefix.sh" "$WINEPREFIX"
+# The prefix's wineserver: the one whose folder is named after the prefix's device and inode.
+server_key=$(printf 'server-%x-%x' $(stat -c '%d %i' "$WINEPREFIX"))
+wineserver_pid() {
+    for p in $(pgrep -x wineserver64 || true; pgrep -x wineserver || true); do
+        case "$(readlink "/proc/$p/cwd")" in */"$server_key") echo "$p"; return;; esac
+    done
+}
+
+hz=$(getconf CLK_TCK)
+percent() { echo "$1 * 100 / $hz / $2" | bc -l | awk '{printf "%.3f\n", $1}'; }
+stats() { sort -n | awk '{a[NR]=$1} END {if (NR) printf "median %.1f (min %.1f, max %.1f) over %d", a[int((NR+1)/2)], a[1], a[NR], NR}'; }
+
+launch() {  # starts the program; sets $program and $window
+    wine "$win/sound_bench_window.exe" "${options[@]}" "$@" >/dev/null 2>&1 &
+    program=$!
+    window=$(xdotool search --sync --name '^Quintavo: prova del suono$' | head -1)
+}
+
+# Wine's other processes for the prefix: its services, devices and desktop.
+wine_services() {
+    for p in $(pgrep -f 'C:\\windows\\' || true); do
+        if tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then echo "$p"; fi
+    done
+}
+
+idle() {  # LABEL: 30 s of the program, the wineserver, Wine's services and the sound server doing nothing
+    local groups=("$program" "$(wineserver_pid)" "$(wine_services | tr '\n' ' ')" "$server_pids") line="$1" i
+    local before=()
+    for i in 0 1 2 3; do
+        before[i]=$(ticks ${groups[i]})
+        on_cpu ${groups[i]} >"$work/before$i"
+    done
+    sleep 30
+    for i in 0 1 2 3; do line="$line $(($(ticks ${groups[i]}) - before[i]))"; done
+    for i in 0 1 2 3; do on_cpu ${groups[i]} >"$work/after$i"; line="$line $(spent_us "$work/before$i" "$work/after$i")"; done
+    echo "$line" >>"$work/idle"
+}
+
+: >"$work/onsets" && : >"$work/cuts" && : >"$work/idle"
+for run in $(seq "$runs"); do
+    dir="$work/server-$run"
+    eval "$("$here/sound-server.sh" start pulseaudio "$dir")"
+    export PULSE_SERVER
+    server_pids=$("$here/sound-server.sh" pids "$dir")
+    [ "$run" = 1 ] && echo "== the stream Wine gives: $(wine "$win/sound_bench_window.exe" --shape "${options[@]}" 2>/dev/null)"
+    launch
+    # Under Wine the monitor gives nothing for up to 1.75 s after the recorder connects.
+    ONSET_SETTLE_MS=2500 "$linux/sound_onset" "$window" "$win/suoni" 2 0.05 1.1 2 12 40 0.05 1.1 2 >"$work/onset.out"
+    grep '^click' "$work/onset.out" >>"$work/onsets"
+    grep '^click' "$work/onset.out" | sed "s/^/  run $run: /" >>"$work/clicks"
+    # The key's sound, cut off 0.4 s in by a click left of the keys.
+    ONSET_SETTLE_MS=2500 "$linux/sound_onset" --cut-off "$window" "$win/suoni" 20 439 6 >"$work/cut.out"
+    grep '^cut [0-9]' "$work/cut.out" >>"$work/cuts"
+    # Idle: from 3 s after the last sound ended.
+    sleep 3
+    idle player
+    stop_program
+    launch hold
+    sleep 3
+    idle "player+stopped-stream"
+    stop_program
+    "$here/sound-server.sh" stop "$dir"
+done
+
+echo "== Wine $(wine --version 2>/dev/null), WASAPI through winepulse to a PulseAudio null sink; $runs runs, options: ${options[*]:-default}"
+echo "click to sound at the sink, ms (target: median 15, worst 30):"
+ms() { sed -E 's/.*: (-?[0-9.]+) ms.*/\1/'; }
+echo "  first click of a run: $(grep '^click 1 ' "$work/onsets" | ms | stats)"
+for q in 0.05 1.10 2.00 12.00 40.00; do
+    echo "  after $q s: $(grep -v '^click 1 ' "$work/onsets" | grep "after $q s" | ms | stats)"
+done
+echo "  every click: $(grep -E '^click [0-9]+ .*: -?[0-9.]+ ms' "$work/onsets" | ms | stats)"
+echo "  never heard: $(grep -c 'never heard' "$work/onsets" || true); not heard whole: $(grep -c 'NOT heard whole' "$work/onsets" || true)"
+echo "click that cuts the sound off to silence at the sink, ms (target 15): $(grep 'silent' "$work/cuts" | sed -E 's/.*silent (-?[0-9.]+) ms.*/\1/' | stats)"
+echo "  never silent: $(grep -c 'never silent' "$work/cuts" || true); stopped before the click: $(grep -c 'stopped before' "$work/cuts" || true)"
+echo "CPU while idle over 30 s, % of a core (ticks of 1/$hz s; exact microseconds):"
+for what in player player+stopped-stream; do
+    grep "^$what " "$work/idle" | awk -v hz="$hz" -v what="$what" '
+        {for (i = 2; i <= 9; ++i) t[i] += $i; n++; line = line sprintf(" [%d %d %d %d]", $2, $3, $4, $5)}
+        END {printf "  %s: program %.3f %%, wineserver %.3f %%, Wine'"'"'s services %.3f %%, sound server %.3f %% (mean of %d runs; exact %.3f, %.3f, %.3f, %.3f %%); ticks per run:%s\n",
+             what, t[2] * 100 / hz / 30 / n, t[3] * 100 / hz / 30 / n, t[4] * 100 / hz / 30 / n, t[5] * 100 / hz / 30 / n, n,
+             t[6] / 300000 / n, t[7] / 300000 / n, t[8] / 300000 / n, t[9] / 300000 / n, line}'
+done
+if [ -n "${VERBOSE:-}" ]; then cat "$work/clicks" "$work/cuts"; fi

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Runs a test program with a sound device: a PulseAudio server of the test's
+# own with one null sink, which Wine's PulseAudio driver plays to, and a
+# recording of the sink's monitor in a file that the program reads as it
+# grows (QUINTAVO_SINK_RECORDING, a Windows path, as 16-bit mono at 44.1 kHz).
+# The server is stopped once the program makes the file QUINTAVO_SINK_STOP.
+#
+#   with-sink.sh COMMAND...      (COMMAND: tests/windows/wine.sh PROGRAM.exe)
+set -euo pipefail
+for tool in pulseaudio pactl parec; do
+    command -v "$tool" >/dev/null || { echo "with-sink.sh: $tool is missing (pulseaudio, pulseaudio-utils)" >&2; exit 1; }
+done
+work=$(mktemp -d)
+server= recorder= watcher=
+cleanup() {
+    for p in $watcher $recorder $server; do kill "$p" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$work/home" "$work/run"
+chmod 700 "$work/run"
+# The server keeps its state in a home of its own, never the user's.
+HOME="$work/home" XDG_CONFIG_HOME="$work/home" XDG_RUNTIME_DIR="$work/run" \
+    pulseaudio -n --daemonize=no --system=false --exit-idle-time=-1 --use-pid-file=false --disallow-exit \
+    --log-target=stderr --log-level=error \
+    -L "module-null-sink sink_name=nullsink rate=44100 channels=2" \
+    -L "module-native-protocol-unix socket=$work/native auth-anonymous=1" >"$work/server.log" 2>&1 </dev/null &
+server=$!
+export PULSE_SERVER="unix:$work/native"
+for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+pactl info >/dev/null 2>&1 || { echo "with-sink.sh: the sound server did not start:" >&2; cat "$work/server.log" >&2; exit 1; }
+parec -d nullsink.monitor --format=s16le --rate=44100 --channels=1 --latency-msec=10 >"$work/sink.raw" &
+recorder=$!
+# A monitor gives nothing for a while after a recorder connects: wait for its first samples.
+for _ in $(seq 100); do [ -s "$work/sink.raw" ] && break; sleep 0.1; done
+[ -s "$work/sink.raw" ] || { echo "with-sink.sh: the sink's monitor gives nothing" >&2; exit 1; }
+export QUINTAVO_SINK_RECORDING="Z:${work//\//\\}\\sink.raw" QUINTAVO_SINK_STOP="Z:${work//\//\\}\\stop-server"
+(
+    while [ ! -e "$work/stop-server" ]; do sleep 0.05; done
+    kill "$server"
+) &
+watcher=$!
+"$@"
