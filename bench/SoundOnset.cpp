@@ -158,12 +158,17 @@ std::optional<std::size_t> find(const std::int16_t* pattern, std::size_t from, s
     return std::nullopt;
 }
 
+// Where the game's surface lies in the window clicked, beside where it lies
+// in the Qt window (under its menu bar): ONSET_ORIGIN="DX DY", for a window
+// that Wine frames itself.
+int originX = 0, originY = 0;
+
 // Presses and releases the first button at a point of the window; gives
 // when it was released.
 Clock::time_point clickAt(Display* display, Window window, int x, int y) {
     int rootX = 0, rootY = 0;
     Window child;
-    XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), x + originX, y + originY, &rootX, &rootY, &child);
     XTestFakeMotionEvent(display, -1, rootX, rootY, 0);
     XTestFakeButtonEvent(display, 1, True, 0);
     XFlush(display);
@@ -195,6 +200,7 @@ void printStats(const char* what, std::vector<double> ms) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const char* origin = std::getenv("ONSET_ORIGIN")) std::sscanf(origin, "%d %d", &originX, &originY);
     const bool cutOff = argc > 1 && std::string(argv[1]) == "--cut-off";
     if (cutOff) ++argv, --argc;
     if (argc < 4 || (cutOff && argc != 6)) {
@@ -272,8 +278,8 @@ int main(int argc, char** argv) {
         const int key = 9 + static_cast<int>(c % 3);
         int rootX = 0, rootY = 0;
         Window child;
-        XTranslateCoordinates(display, window, DefaultRootWindow(display), 164 + 40 * (key - 1), 439, &rootX, &rootY,
-                              &child);
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), 164 + 40 * (key - 1) + originX, 439 + originY,
+                              &rootX, &rootY, &child);
         XTestFakeMotionEvent(display, -1, rootX, rootY, 0);
         XTestFakeButtonEvent(display, 1, True, 0);
         XFlush(display);

@@ -16,6 +16,9 @@
 #
 #   bench/wine-sound-figures.sh WINDOWS-BUILD LINUX-BUILD [RUNS [BUFFER-MS [mix]]]
 #
+# With GAME=1 it clicks the game itself, installed from WINDOWS-BUILD's
+# installer, instead (no cut-off there: a cut-off is the same player's).
+#
 # WINDOWS-BUILD holds sound_bench_window.exe (./windows.sh DIR -DQUINTAVO_TESTS=ON),
 # LINUX-BUILD sound_onset (the Linux build with its tests, libpulse-dev, libxtst-dev).
 set -euo pipefail
@@ -62,9 +65,36 @@ percent() { echo "$1 * 100 / $hz / $2" | bc -l | awk '{printf "%.3f\n", $1}'; }
 stats() { sort -n | awk '{a[NR]=$1} END {if (NR) printf "median %.1f (min %.1f, max %.1f) over %d", a[int((NR+1)/2)], a[1], a[NR], NR}'; }
 
 launch() {  # starts the program; sets $program and $window
+    if [ -n "${GAME:-}" ]; then
+        launch_game
+        return
+    fi
     wine "$win/sound_bench_window.exe" "${options[@]}" "$@" >/dev/null 2>&1 &
     program=$!
     window=$(xdotool search --sync --name '^Quintavo: prova del suono$' | head -1)
+}
+
+# GAME=1: the game itself, installed by its installer, past its name prompt and
+# greeting; sound_onset clicks it where Wine draws its surface.
+launch_game() {
+    if [ ! -f "$WINEPREFIX/drive_c/Program Files/Quintavo/quintavo.exe" ]; then
+        wine "$(ls "$win"/Quintavo-*-setup.exe)" /S
+        wineserver -w
+    fi
+    (cd "$WINEPREFIX/drive_c" && exec wine 'C:\Program Files\Quintavo\quintavo.exe') >/dev/null 2>&1 &
+    program=$!
+    local prompt
+    prompt=$(xdotool search --sync --onlyvisible --name '^Quintavo$' | head -1)
+    xdotool windowfocus --sync "$prompt" 2>/dev/null || true
+    xdotool type --delay 20 Anna
+    xdotool key Return
+    for _ in $(seq 100); do [ "$(xdotool search --onlyvisible --name '^Quintavo$' | head -1)" != "$prompt" ] && break; sleep 0.05; done
+    sleep 0.5
+    xdotool key Return  # the greeting
+    window=$(xdotool search --sync --onlyvisible --name '^Quintavo $' | head -1)
+    local x y
+    read -r x y _ < <(wine "$win/client_origin.exe" 'Quintavo ' | tr -d '\r')
+    export ONSET_ORIGIN="$x $((y - 19))"
 }
 
 # Wine's other processes for the prefix: its services, devices and desktop.
@@ -100,16 +130,20 @@ for run in $(seq "$runs"); do
     grep '^click' "$work/onset.out" >>"$work/onsets"
     grep '^click' "$work/onset.out" | sed "s/^/  run $run: /" >>"$work/clicks"
     # The key's sound, cut off 0.4 s in by a click left of the keys.
-    ONSET_SETTLE_MS=2500 "$linux/sound_onset" --cut-off "$window" "$win/suoni" 20 439 6 >"$work/cut.out"
-    grep '^cut [0-9]' "$work/cut.out" >>"$work/cuts"
+    if [ -z "${GAME:-}" ]; then
+        ONSET_SETTLE_MS=2500 "$linux/sound_onset" --cut-off "$window" "$win/suoni" 20 439 6 >"$work/cut.out"
+        grep '^cut [0-9]' "$work/cut.out" >>"$work/cuts"
+    fi
     # Idle: from 3 s after the last sound ended.
     sleep 3
     idle player
     stop_program
-    launch hold
-    sleep 3
-    idle "player+stopped-stream"
-    stop_program
+    if [ -z "${GAME:-}" ]; then
+        launch hold
+        sleep 3
+        idle "player+stopped-stream"
+        stop_program
+    fi
     "$here/sound-server.sh" stop "$dir"
 done
 
