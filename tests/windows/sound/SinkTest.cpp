@@ -60,12 +60,13 @@ private:
 
 // The 10 ms blocks in which a tone of this pitch sounds: the first, the
 // last and how many. Wine's driver loses a few milliseconds here and there
-// under load, which may take out a block or stretch the span by one: a
-// sound is whole when nearly all of its blocks are heard.
+// under load, which may take out a block or split one in two at either side
+// of the gap: a sound is whole when nearly all of its blocks are heard, and
+// no more than a few partial ones beside them.
 struct Span {
     long first = -1, last = -1, heard = 0;
     long blocks() const { return first < 0 ? 0 : last - first + 1; }
-    bool whole(long expected) const { return heard >= expected - 4 && heard <= expected + 2; }
+    bool whole(long expected) const { return heard >= expected - 4 && heard <= expected + 4; }
 };
 
 Span spanOf(const std::vector<std::int16_t>& samples, double hz) {

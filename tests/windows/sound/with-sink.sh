@@ -28,6 +28,10 @@ HOME="$work/home" XDG_CONFIG_HOME="$work/home" XDG_RUNTIME_DIR="$work/run" \
     -L "module-native-protocol-unix socket=$work/native auth-anonymous=1" >"$work/server.log" 2>&1 </dev/null &
 server=$!
 export PULSE_SERVER="unix:$work/native"
+# Wine's driver asks the server for a short latency and, on a busy machine,
+# drops a few milliseconds of sound when it misses it; a longer one keeps
+# every sample, and only the test's recording is later for it.
+export PULSE_LATENCY_MSEC=60
 for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
 pactl info >/dev/null 2>&1 || { echo "with-sink.sh: the sound server did not start:" >&2; cat "$work/server.log" >&2; exit 1; }
 parec -d nullsink.monitor --format=s16le --rate=44100 --channels=1 --latency-msec=10 >"$work/sink.raw" &
