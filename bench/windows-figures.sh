@@ -3,8 +3,9 @@
 # the same private Xvfb and Wine prefix: the size of the executable and of
 # the installer; the time from start to the name prompt on the screen (the
 # X server's MapNotify), beside a bare Win32 name prompt; and the idle CPU
-# with the main window up, beside a bare Win32 window whose label changes
-# once a second, each over 30 s, with Wine's own server. Run by hand, on a
+# with the main window up (the pointer resting on its surface, then on a
+# white key), beside a bare Win32 window whose label changes once a second,
+# each over 30 s, with Wine's own server. Run by hand, on a
 # Release build made by windows.sh and a Linux build with the benchmarks:
 #
 #   bench/windows-figures.sh WINDOWS-BUILD-DIR LINUX-BUILD-DIR [RUNS]
@@ -79,6 +80,7 @@ idle() {  # microseconds of CPU over 30 s, the program and Wine's server: "PROGR
     echo "$(spent_us "$work/p0" "$work/p1") $(spent_us "$work/s0" "$work/s1")"
 }
 : >"$work/game.idle"
+: >"$work/game.key.idle"
 : >"$work/bare.idle"
 for _ in $(seq "$runs"); do
     (cd "$WINEPREFIX/drive_c" && exec wine "$game") >/dev/null 2>&1 &
@@ -89,18 +91,25 @@ for _ in $(seq "$runs"); do
     xdotool key Return
     sleep 1
     xdotool key Return  # the greeting
-    for _ in $(seq 200); do xdotool search --onlyvisible --name '^Quintavo $' >/dev/null 2>&1 && break; sleep 0.05; done
+    for _ in $(seq 200); do main=$(xdotool search --onlyvisible --name '^Quintavo $' 2>/dev/null | head -n 1) && [ -n "$main" ] && break; sleep 0.05; done
+    # The pointer resting on the window's surface, then on a white key.
+    xdotool mousemove --window "$main" 30 520
     idle "$pid" >>"$work/game.idle"
+    xdotool mousemove --window "$main" 410 400
+    idle "$pid" >>"$work/game.key.idle"
     kill "$pid"
     wait "$pid" 2>/dev/null || true
     (cd "$WINEPREFIX/drive_c" && exec wine 'C:\bare_clock.exe') >/dev/null 2>&1 &
     pid=$!
+    for _ in $(seq 200); do clock=$(xdotool search --onlyvisible --name '^Bare clock$' 2>/dev/null | head -n 1) && [ -n "$clock" ] && break; sleep 0.05; done
+    xdotool mousemove --window "$clock" 30 400
     idle "$pid" >>"$work/bare.idle"
     kill "$pid"
     wait "$pid" 2>/dev/null || true
 done
 percent() { awk '{printf "%.4f\n", $1 / 30e6 * 100}'; }
 echo "idle CPU, % of a core over 30 s, median (min, max) of $runs runs:"
-echo "  Quintavo:         $(cut -d' ' -f1 "$work/game.idle" | percent | stats 3); with Wine's server: $(awk '{print $1 + $2}' "$work/game.idle" | percent | stats 3)"
+echo "  Quintavo, the pointer on its surface: $(cut -d' ' -f1 "$work/game.idle" | percent | stats 3); with Wine's server: $(awk '{print $1 + $2}' "$work/game.idle" | percent | stats 3)"
+echo "  Quintavo, the pointer on a white key: $(cut -d' ' -f1 "$work/game.key.idle" | percent | stats 3); with Wine's server: $(awk '{print $1 + $2}' "$work/game.key.idle" | percent | stats 3)"
 echo "  bare Win32 clock: $(cut -d' ' -f1 "$work/bare.idle" | percent | stats 3); with Wine's server: $(awk '{print $1 + $2}' "$work/bare.idle" | percent | stats 3)"
-echo "raw, microseconds (program server): Quintavo: $(tr '\n' ';' <"$work/game.idle") bare clock: $(tr '\n' ';' <"$work/bare.idle")"
+echo "raw, microseconds (program server): Quintavo: $(tr '\n' ';' <"$work/game.idle") on a key: $(tr '\n' ';' <"$work/game.key.idle") bare clock: $(tr '\n' ';' <"$work/bare.idle")"

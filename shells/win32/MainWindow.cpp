@@ -64,6 +64,7 @@ MainWindow::MainWindow() {
     box.lpszClassName = BoxClass;
     RegisterClassExW(&box);
 
+    arrow_ = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW, the desktop's own
     hwnd_ = CreateWindowExW(0, WindowClass, wide(layout::WindowCaption).c_str(), FormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                             CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, this);
     if (!hwnd_) throw std::runtime_error("the main window could not be made");
@@ -719,8 +720,9 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             else if (under->element->pointer)
                 shown = pictures_->cursor(*under->element->pointer);
             else
-                shown = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-            SetCursor(shown);
+                shown = arrow_;
+            // Setting the pointer it already has would make Wine build it anew, every time it asks.
+            if (GetCursor() != shown) SetCursor(shown);
             return TRUE;
         }
         case WM_GETMINMAXINFO: {

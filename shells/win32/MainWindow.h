@@ -116,6 +116,7 @@ private:
 
     HWND hwnd_ = nullptr;
     HWND tooltip_ = nullptr;
+    HCURSOR arrow_ = nullptr;
     int dpi_ = 96;
     SIZE outerSize_{};  // frame, title and menu bar included
     bool timerOn_ = false;
