@@ -664,9 +664,13 @@ LRESULT CALLBACK MainWindow::boxProc(HWND hwnd, UINT message, WPARAM wParam, LPA
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-// A second click in quick succession is a click like the first, not a double click.
+// A second click in quick succession is a click like the first, not a double
+// click. A pointer passing over a button that is not being pressed is none of
+// its business: the buttons draw no hover look, and the desktop's tracking of
+// the pointer for one costs Wine a poll many times a second while it rests there.
 LRESULT CALLBACK MainWindow::buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
     if (message == WM_LBUTTONDBLCLK) message = WM_LBUTTONDOWN;
+    if (message == WM_MOUSEMOVE && GetCapture() != hwnd) return 0;
     return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 

@@ -345,6 +345,20 @@ TEST_F(WindowTest, PointersAndTooltipsAreTheDesignedOnes) {
     EXPECT_EQ(SendMessageW(tooltips, TTM_GETTOOLCOUNT, 0, 0), 2) << "New sound's and the score's";
 }
 
+TEST_F(WindowTest, APointerRestingOnAButtonIsNotTracked) {
+    // The buttons draw no hover look; under Wine, tracking the pointer for
+    // one polls it many times a second for as long as it rests there.
+    window.show();
+    for (HWND button : {e("Command2", 7), e("Command3", 1), e("Command1")}) {
+        SendMessageW(button, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+        TRACKMOUSEEVENT tracked{};
+        tracked.cbSize = sizeof tracked;
+        tracked.dwFlags = TME_QUERY;
+        ASSERT_TRUE(TrackMouseEvent(&tracked));
+        EXPECT_FALSE(tracked.hwndTrack == button && (tracked.dwFlags & (TME_LEAVE | TME_HOVER)));
+    }
+}
+
 TEST_F(WindowTest, ACounterGrowsByItsDigitsAndNeverSlidesUnderTheKeyboard) {
     const RECT score = childRect(window.hwnd(), e("lblScore"));
     window.setCaption(Label::lblScore, "32767");
