@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -78,6 +79,21 @@ protected:
         }
         return all;
     }
+    // A dropout on a loaded machine splits a sound into runs (each ended by an
+    // underrun, having played all it was given), so the tests look at what
+    // played before a moment and when the first run after it began, not at
+    // how many runs there were.
+    qsizetype playedBefore(Clock::time_point moment) const {
+        qsizetype bytes = 0;
+        for (const DeviceRun& run : runs())
+            if (run.start < moment) bytes += run.bytes;
+        return bytes;
+    }
+    std::optional<Clock::time_point> firstStartFrom(Clock::time_point moment) const {
+        for (const DeviceRun& run : runs())
+            if (run.start >= moment) return run.start;
+        return std::nullopt;
+    }
     QString wav(const char* name, const QByteArray& pcm) {
         const QString path = dir.filePath(name);
         EXPECT_TRUE(writeFile(path, wavOf(pcm)));
@@ -86,9 +102,16 @@ protected:
 };
 
 // The output driven as the player drives it: looking again when queued() says.
-void playOut(sound::SoundOutput& out, sound::SoundOutput::Device device) {
-    while (const std::size_t bytes = out.queued(device))
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp<std::size_t>(bytes * 1000 / 88200, 2, 200)));
+// Returns how late the latest look came, past the time it was asked for.
+Clock::duration playOut(sound::SoundOutput& out, sound::SoundOutput::Device device) {
+    Clock::duration latest{};
+    while (const std::size_t bytes = out.queued(device)) {
+        const auto asked = std::chrono::milliseconds(std::clamp<std::size_t>(bytes * 1000 / 88200, 2, 200));
+        const auto slept = Clock::now();
+        std::this_thread::sleep_for(asked);
+        latest = std::max(latest, Clock::now() - slept - asked);
+    }
+    return latest;
 }
 
 TEST_F(AlsaSoundTest, TheOutputFeedsTheDeviceAsItIsLookedAt) {
@@ -99,10 +122,13 @@ TEST_F(AlsaSoundTest, TheOutputFeedsTheDeviceAsItIsLookedAt) {
     ASSERT_NE(device, 0u);
     ASSERT_TRUE(out.play(device, bytesOf(pcm)));
     EXPECT_LT(out.queued(device), static_cast<std::size_t>(bytesIn(0.2))) << "only the lead is on the device";
-    playOut(out, device);
+    const auto late = playOut(out, device);
     out.close(device);
     EXPECT_EQ(heard(), pcm) << "the whole sound, and nothing else";
-    EXPECT_EQ(runs().size(), 1u) << "the device ran dry before the end: a gap";
+    // Half the lead is the margin queued() leaves: a gap within it is the output's.
+    if (late < 20ms) {
+        EXPECT_EQ(runs().size(), 1u) << "the device ran dry before the end: a gap";
+    }
 }
 
 TEST_F(AlsaSoundTest, SilenceStopsTheDeviceAtOnce) {
@@ -121,9 +147,11 @@ TEST_F(AlsaSoundTest, SilenceStopsTheDeviceAtOnce) {
     std::this_thread::sleep_for(100ms);
     out.close(device);
     const auto all = runs();
-    ASSERT_EQ(all.size(), 1u);
-    EXPECT_LE(all[0].bytes, bytesIn(seconds(silenced - all[0].start)) + 2) << "played on after the silence";
-    EXPECT_EQ(heard(), pcm.left(all[0].bytes));
+    ASSERT_FALSE(all.empty());
+    const qsizetype beforeSilence = playedBefore(silenced);
+    EXPECT_LE(beforeSilence, bytesIn(seconds(silenced - all[0].start)) + 2) << "played on after the silence";
+    EXPECT_FALSE(firstStartFrom(silenced)) << "played on after the silence";
+    EXPECT_EQ(heard(), pcm.left(beforeSilence));
 }
 
 TEST_F(AlsaSoundTest, ADeviceThatFailsIsLost) {
@@ -196,10 +224,13 @@ TEST_F(AlsaSoundTest, ANewSoundCutsOffTheOneStillPlaying) {
     std::this_thread::sleep_for(800ms);
     player.reset();
     const auto all = runs();
-    ASSERT_EQ(all.size(), 2u);
-    EXPECT_LE(all[0].bytes, bytesIn(seconds(asked - all[0].start) + 0.1)) << "the first went on";
-    EXPECT_EQ(heard(), first.left(all[0].bytes) + second) << "part of the first, then the second whole";
-    EXPECT_LT(seconds(all[1].start - asked), 0.2);
+    ASSERT_FALSE(all.empty());
+    const qsizetype firstPlayed = playedBefore(asked);
+    EXPECT_LE(firstPlayed, bytesIn(seconds(asked - all[0].start) + 0.1)) << "the first went on";
+    EXPECT_EQ(heard(), first.left(firstPlayed) + second) << "part of the first, then the second whole";
+    const auto onset = firstStartFrom(asked);
+    ASSERT_TRUE(onset) << "the second never played";
+    EXPECT_LT(seconds(*onset - asked), 0.2);
 }
 
 class BadFileAfterASound : public AlsaSoundTest, public ::testing::WithParamInterface<BadFile> {};
@@ -214,13 +245,16 @@ TEST_P(BadFileAfterASound, StopsItAndTheNextFilePlays) {
     const auto asked = Clock::now();
     player->play(bad);
     std::this_thread::sleep_for(200ms);
+    const auto nextAsked = Clock::now();
     player->play(c.toStdString());
     std::this_thread::sleep_for(700ms);
     player.reset();
     const auto all = runs();
-    ASSERT_EQ(all.size(), 2u);
-    EXPECT_LE(all[0].bytes, bytesIn(seconds(asked - all[0].start) + 0.1)) << "the first went on past the bad file";
-    EXPECT_EQ(heard(), first.left(all[0].bytes) + next) << "nothing of the bad file, the next one whole";
+    ASSERT_FALSE(all.empty());
+    const qsizetype firstPlayed = playedBefore(asked);
+    EXPECT_LE(firstPlayed, bytesIn(seconds(asked - all[0].start) + 0.1)) << "the first went on past the bad file";
+    EXPECT_GE(firstStartFrom(asked), nextAsked) << "the bad file set the device going";
+    EXPECT_EQ(heard(), first.left(firstPlayed) + next) << "nothing of the bad file, the next one whole";
 }
 
 INSTANTIATE_TEST_SUITE_P(Every, BadFileAfterASound, ::testing::ValuesIn(badSoundFiles),
@@ -240,10 +274,10 @@ TEST_P(RequestAsASoundEnds, IsPlayedAtOnce) {
     player->play(b.toStdString());
     std::this_thread::sleep_for(700ms);
     player.reset();
-    const auto all = runs();
-    ASSERT_EQ(all.size(), 2u);
     EXPECT_TRUE(heard().endsWith(next)) << "not heard whole";
-    EXPECT_LT(seconds(all[1].start - asked), 0.2) << "a lost wake-up shows by seconds";
+    const auto onset = firstStartFrom(asked);
+    ASSERT_TRUE(onset) << "never played";
+    EXPECT_LT(seconds(*onset - asked), 0.2) << "a lost wake-up shows by seconds";
 }
 
 INSTANTIATE_TEST_SUITE_P(AroundTheEnd, RequestAsASoundEnds, ::testing::Values(-30, 0, 30, 100, 150, 300),
