@@ -156,10 +156,14 @@ for q in 0.05 1.10 2.00 12.00 40.00; do
 done
 echo "  every click: $(grep -E '^click [0-9]+ .*: -?[0-9.]+ ms' "$work/onsets" | ms | stats)"
 echo "  never heard: $(grep -c 'never heard' "$work/onsets" || true); not heard whole: $(grep -c 'NOT heard whole' "$work/onsets" || true)"
-echo "click that cuts the sound off to silence at the sink, ms (target 15): $(grep 'silent' "$work/cuts" | sed -E 's/.*silent (-?[0-9.]+) ms.*/\1/' | stats)"
-echo "  never silent: $(grep -c 'never silent' "$work/cuts" || true); stopped before the click: $(grep -c 'stopped before' "$work/cuts" || true)"
+if [ -z "${GAME:-}" ]; then
+    echo "click that cuts the sound off to silence at the sink, ms (target 15): $(grep 'silent' "$work/cuts" | sed -E 's/.*silent (-?[0-9.]+) ms.*/\1/' | stats)"
+    echo "  never silent: $(grep -c 'never silent' "$work/cuts" || true); stopped before the click: $(grep -c 'stopped before' "$work/cuts" || true)"
+fi
 echo "CPU while idle over 30 s, % of a core (ticks of 1/$hz s; exact microseconds):"
-for what in player player+stopped-stream; do
+measured=(player)
+[ -z "${GAME:-}" ] && measured+=(player+stopped-stream)
+for what in "${measured[@]}"; do
     grep "^$what " "$work/idle" | awk -v hz="$hz" -v what="$what" '
         {for (i = 2; i <= 9; ++i) t[i] += $i; n++; line = line sprintf(" [%d %d %d %d]", $2, $3, $4, $5)}
         END {printf "  %s: program %.3f %%, wineserver %.3f %%, Wine'"'"'s services %.3f %%, sound server %.3f %% (mean of %d runs; exact %.3f, %.3f, %.3f, %.3f %%); ticks per run:%s\n",
