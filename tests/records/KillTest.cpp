@@ -14,16 +14,12 @@
 #include <unistd.h>
 
 #include "DiskFiles.h"
-#include "FakePlatform.h"
 #include "RecordRun.h"
 #include "KillWriter.h"
-#include "game/Game.h"
 #include "records/RecordJournal.h"
-#include "records/WithRecordFiles.h"
 
 namespace {
 
-using recordrun::RealFiles;
 using recordrun::NextStart;
 using quintavo::Label;
 
@@ -50,23 +46,7 @@ pid_t spawnWriter(const std::vector<std::string>& args, int& output) {
 }
 
 TEST(KillTest, AKillAtEachPointOfASaveLeavesTheOldPairOrTheNew) {
-    const struct {
-        const char* point;
-        bool saved;  // the next start finds the new pair
-    } table[] = {
-        {"locked", false},
-        {"write record.journal.new", false},
-        {"fsync record.journal.new", false},
-        {"rename record.journal", false},
-        {"journal-written", true},
-        {"write note.txt.new", true},
-        {"fsync nnote.txt.new", true},
-        {"rename note.txt", true},
-        {"replaced note.txt", true},  // between the two replacements
-        {"replaced nnote.txt", true},
-        {"journal-removed", true},
-    };
-    for (const auto& row : table) {
+    for (const KillPoint& row : KillPoints) {
         SCOPED_TRACE(row.point);
         QTemporaryDir dir;
         put(dir.filePath("note.txt"), "5\r\n");

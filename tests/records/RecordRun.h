@@ -7,6 +7,7 @@
 
 #include "FakePlatform.h"
 #include "game/Game.h"
+#include "game/RecordStore.h"
 #include "records/WithRecordFiles.h"
 
 namespace recordrun {
@@ -22,12 +23,23 @@ struct RealRun {
         platform.names.push_back(name);
         game.run.StartRun();
     }
-    void scoreAndExit(int score) {
-        platform.captions[quintavo::Label::lblScore] = std::to_string(score);
+    // Right answers as a player gives them: note 2 drawn, then its key clicked.
+    void answerRight(int times) {
+        for (int i = 0; i < times; ++i) {
+            platform.draws.push_back(1.5f / 8.0f);
+            game.quiz.NewSound();
+            game.quiz.KeyClicked(2);
+        }
+    }
+    void exit() {
         try {
             game.run.ExitRun();
         } catch (const quintavo::test::EndOfProgram&) {
         }
+    }
+    void scoreAndExit(int score) {
+        platform.captions[quintavo::Label::lblScore] = std::to_string(score);
+        exit();
     }
     std::vector<quintavo::test::Box> boxesFrom(std::size_t from) const {
         return {platform.boxes.begin() + static_cast<long>(from), platform.boxes.end()};
@@ -37,6 +49,19 @@ struct RealRun {
 // A run starting on the folder, as the next copy of the game would.
 struct NextStart : RealRun {
     explicit NextStart(const std::string& folder) : RealRun(folder, "Luca") {}
+};
+
+// The record store alone on a folder (named with its separator at the end),
+// as at the start of a run: the files are there before the first save.
+struct RecordWriter {
+    RealFiles platform;
+    quintavo::GameState state;
+    quintavo::RecordStore records{state, platform};
+    explicit RecordWriter(const std::string& folder) {
+        state.RecordDir = folder;
+        records.EnsureRecordFiles();
+        records.EndReading();
+    }
 };
 
 }  // namespace recordrun

@@ -11,37 +11,18 @@
 #include <thread>
 
 #include "DiskFiles.h"
-#include "FakePlatform.h"
-#include "game/Game.h"
-#include "records/WithRecordFiles.h"
+#include "RecordRun.h"
 
 namespace {
 
-using RealFiles = records::WithRecordFiles<quintavo::test::FakePlatform>;
 using quintavo::test::Box;
-using quintavo::test::EndOfProgram;
 
 using diskfiles::read;
 
-struct Copy {
-    RealFiles platform;
-    quintavo::Game game{platform};
-
-    Copy(const QString& folder, const std::string& name, int score) {
-        platform.recordsDir = folder.toStdString();
-        platform.names.push_back(name);
-        game.run.StartRun();
-        for (int i = 0; i < score; ++i) {
-            platform.draws.push_back(1.5f / 8.0f);  // note 2
-            game.quiz.NewSound();
-            game.quiz.KeyClicked(2);
-        }
-    }
-    void exit() {
-        try {
-            game.run.ExitRun();
-        } catch (const EndOfProgram&) {
-        }
+// A copy that has reached its score, by right answers.
+struct Copy : recordrun::RealRun {
+    Copy(const QString& folder, const std::string& name, int score) : RealRun(folder.toStdString(), name) {
+        answerRight(score);
     }
     const Box& lastBox() const { return platform.boxes.back(); }
 };

@@ -11,17 +11,13 @@
 #include <thread>
 
 #include "Child.h"
-#include "FakePlatform.h"
 #include "RecordRun.h"
 #include "KillWriter.h"
 #include "WinDisk.h"
-#include "game/Game.h"
 #include "records/RecordJournal.h"
-#include "records/WithRecordFiles.h"
 
 namespace {
 
-using recordrun::RealFiles;
 using recordrun::NextStart;
 using quintavo::Label;
 using windisk::Child;
@@ -29,24 +25,7 @@ using windisk::put;
 using windisk::read;
 
 TEST(WindowsKillTest, AKillAtEachPointOfASaveLeavesTheOldPairOrTheNew) {
-    const struct {
-        const char* point;
-        bool saved;  // the next start finds the new pair
-    } table[] = {
-        {"locked", false},
-        {"write record.journal.new", false},
-        {"fsync record.journal.new", false},
-        {"close record.journal.new", false},
-        {"rename record.journal", false},
-        {"journal-written", true},
-        {"write note.txt.new", true},
-        {"fsync nnote.txt.new", true},
-        {"rename note.txt", true},
-        {"replaced note.txt", true},  // between the two replacements
-        {"replaced nnote.txt", true},
-        {"journal-removed", true},
-    };
-    for (const auto& row : table) {
+    for (const KillPoint& row : KillPoints) {
         SCOPED_TRACE(row.point);
         windisk::TempFolder dir;
         ASSERT_TRUE(put(dir.file("note.txt"), "5\r\n"));

@@ -22,16 +22,12 @@
 #include <string>
 #include <vector>
 
-#include "FakePlatform.h"
 #include "KillWriter.h"
-#include "game/Game.h"
+#include "RecordRun.h"
 #include "records/LegacyRecord.h"
-#include "records/WithRecordFiles.h"
 #include "records/Win32FileCalls.h"
 
 namespace {
-
-using RealFiles = records::WithRecordFiles<quintavo::test::FakePlatform>;
 
 void say(const std::string& line) {
     std::fputs((line + "\n").c_str(), stdout);
@@ -54,16 +50,9 @@ std::string oneLine(const std::string& text) {
 }
 
 int run(const std::string& folder, const std::string& name, int score, const std::string& point) {
-    RealFiles platform;
-    quintavo::Game game{platform};
-    platform.recordsDir = folder;
-    platform.names.push_back(name);
-    game.run.StartRun();
-    for (int i = 0; i < score; ++i) {
-        platform.draws.push_back(1.5f / 8.0f);  // note 2
-        game.quiz.NewSound();
-        game.quiz.KeyClicked(2);
-    }
+    recordrun::RealRun copy(folder, name);
+    copy.answerRight(score);
+    auto& platform = copy.platform;
     say("ready");
     if (heard() != "exit") return 4;
     bool told = false;
@@ -76,56 +65,28 @@ int run(const std::string& folder, const std::string& name, int score, const std
         told = told || at == "lock-wait";
         return 0;
     };
-    try {
-        game.run.ExitRun();
-    } catch (const quintavo::test::EndOfProgram&) {
-    }
+    copy.exit();
     say("box " + oneLine(platform.boxes.back().text));
     return 0;
 }
 
 int killAt(const std::string& folder, const std::string& point) {
-    RealFiles platform;
-    quintavo::GameState state;
-    state.RecordDir = folder + "\\";
-    quintavo::RecordStore records(state, platform);
-    // As at the start of a run: the files are there before the first save.
-    records.EnsureRecordFiles();
-    records.EndReading();
-    platform.files.faultPoint = [&](std::string_view at) {
+    recordrun::RecordWriter writer(folder + "\\");
+    writer.platform.files.faultPoint = [&](std::string_view at) {
         if (at == point) {
             say("at " + point);
             Sleep(INFINITE);
         }
         return 0;
     };
-    records.WriteRecordFiles("9", "Anna");
+    writer.records.WriteRecordFiles("9", "Anna");
     return 3;  // the point was never reached
 }
 
 int loop(const std::string& folder) {
-    RealFiles platform;
-    quintavo::GameState state;
-    state.RecordDir = folder + "\\";
-    quintavo::RecordStore records(state, platform);
-    records.EnsureRecordFiles();
-    records.EndReading();
-    bool told = false;
-    for (int score = 1;;) {
-        const quintavo::SaveOutcome saved = records.WriteRecordFiles(std::to_string(score), KillWriterName(score));
-        if (saved.kind == quintavo::SaveOutcome::Failed) {
-            say("failed: " + saved.detail);  // for the test to tell
-            return 1;
-        }
-        if (saved.kind == quintavo::SaveOutcome::Overtaken) {
-            // A killed copy before this one got that far: go on from its record.
-            score = std::stoi(saved.detail) + 1;
-            continue;
-        }
-        if (!told) say("writing");
-        told = true;
-        ++score;
-    }
+    recordrun::RecordWriter writer(folder + "\\");
+    say("failed: " + saveEverHigherRecords(writer, [] { say("writing"); }));  // for the test to tell
+    return 1;
 }
 
 int hold(const std::string& folder, const std::string& name, const std::string& share, int ms) {
