@@ -77,12 +77,6 @@ bool AlsaSoundOutput::restart() {
     return snd_config_update() >= 0;
 }
 
-AlsaSoundOutput::Stream* AlsaSoundOutput::find(Device device) {
-    std::lock_guard lock(mutex_);
-    const auto it = streams_.find(device);
-    return it == streams_.end() ? nullptr : it->second.get();
-}
-
 snd_pcm_t* AlsaSoundOutput::openPcm() {
     // Never blocking: a busy device is an answer, not a wait.
     snd_pcm_t* pcm = nullptr;
@@ -108,13 +102,11 @@ SoundOutput::Device AlsaSoundOutput::open() {
         return 0;
     stream->buffer = static_cast<snd_pcm_sframes_t>(buffer);
     stream->lead = std::min(LeadFrames, stream->buffer);
-    std::lock_guard lock(mutex_);
-    streams_.emplace(++lastDevice_, std::move(stream));
-    return lastDevice_;
+    return devices_.add(std::move(stream));
 }
 
 bool AlsaSoundOutput::play(Device device, std::span<const std::uint8_t> samples) {
-    Stream* s = find(device);
+    Stream* s = devices_.find(device);
     if (!s || s->failed) return false;
     s->held.assign(samples.begin(), samples.end());
     s->sent = 0;
@@ -123,7 +115,7 @@ bool AlsaSoundOutput::play(Device device, std::span<const std::uint8_t> samples)
 }
 
 void AlsaSoundOutput::silence(Device device) {
-    Stream* s = find(device);
+    Stream* s = devices_.find(device);
     if (!s || s->failed) return;
     s->held.clear();
     s->sent = 0;
@@ -136,7 +128,7 @@ void AlsaSoundOutput::silence(Device device) {
 }
 
 std::size_t AlsaSoundOutput::queued(Device device) {
-    Stream* s = find(device);
+    Stream* s = devices_.find(device);
     if (!s || s->failed) return 0;
     if (!s->feed()) {
         s->failed = true;
@@ -151,21 +143,17 @@ std::size_t AlsaSoundOutput::queued(Device device) {
 }
 
 bool AlsaSoundOutput::lost(Device device) {
-    Stream* s = find(device);
+    Stream* s = devices_.find(device);
     return !s || s->failed || snd_pcm_state(s->pcm) == SND_PCM_STATE_DISCONNECTED;
 }
 
 void AlsaSoundOutput::close(Device device) {
-    std::unique_ptr<Stream> s;
     {
         std::lock_guard lock(mutex_);
-        const auto it = streams_.find(device);
-        if (it == streams_.end()) return;
-        s = std::move(it->second);
-        streams_.erase(it);
         ++closing_;
     }
-    if (!s->failed && snd_pcm_state(s->pcm) == SND_PCM_STATE_RUNNING) {
+    std::unique_ptr<Stream> s = devices_.take(device);
+    if (s && !s->failed && snd_pcm_state(s->pcm) == SND_PCM_STATE_RUNNING) {
         snd_pcm_nonblock(s->pcm, 0);  // a non-blocking PCM would not wait for its end
         snd_pcm_drain(s->pcm);
     }

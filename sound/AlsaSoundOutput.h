@@ -13,12 +13,12 @@
 // once, on a device that holds nothing.
 #include <condition_variable>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "sound/OpenDevices.h"
 #include "sound/SoundOutput.h"
 
 typedef struct _snd_pcm snd_pcm_t;
@@ -43,16 +43,13 @@ public:
 
 private:
     struct Stream;
-    Stream* find(Device device);
     snd_pcm_t* openPcm();
 
     const std::string pcmName_;
-    // Guards the table and the count of closes under way; a stream itself is
-    // used by one thread at a time, the player's and then the closer's.
+    OpenDevices<Stream> devices_;
+    // The count of closes under way, which a new device may wait for.
     std::mutex mutex_;
     std::condition_variable closed_;
-    std::map<Device, std::unique_ptr<Stream>> streams_;
-    Device lastDevice_ = 0;
     int closing_ = 0;
 };
 

@@ -138,7 +138,7 @@ WasapiSoundOutput::WasapiSoundOutput(WasapiOptions options)
     : options_(options), system_(std::make_unique<System>()) {}
 
 WasapiSoundOutput::~WasapiSoundOutput() {
-    streams_.clear();
+    devices_.clear();
     system_.reset();
 }
 
@@ -197,22 +197,14 @@ std::unique_ptr<WasapiSoundOutput::Stream> WasapiSoundOutput::makeStream() {
     return s;
 }
 
-WasapiSoundOutput::Stream* WasapiSoundOutput::find(Device device) {
-    std::lock_guard lock(mutex_);
-    const auto it = streams_.find(device);
-    return it == streams_.end() ? nullptr : it->second.get();
-}
-
 SoundOutput::Device WasapiSoundOutput::open() {
     auto stream = makeStream();
     if (!stream) return 0;
-    std::lock_guard lock(mutex_);
-    streams_.emplace(++lastDevice_, std::move(stream));
-    return lastDevice_;
+    return devices_.add(std::move(stream));
 }
 
 bool WasapiSoundOutput::play(Device device, std::span<const std::uint8_t> samples) {
-    Stream* s = find(device);
+    Stream* s = devices_.find(device);
     if (!s || s->failed) return false;
     s->stop();  // a stream that ran out is started afresh, on an empty buffer
     s->held = toMixFormat(samples, s->format);
@@ -224,7 +216,7 @@ bool WasapiSoundOutput::play(Device device, std::span<const std::uint8_t> sample
 }
 
 void WasapiSoundOutput::silence(Device device) {
-    Stream* s = find(device);
+    Stream* s = devices_.find(device);
     if (!s || s->failed) return;
     s->stop();
     s->held.clear();
@@ -232,7 +224,7 @@ void WasapiSoundOutput::silence(Device device) {
 }
 
 std::size_t WasapiSoundOutput::queued(Device device) {
-    Stream* s = find(device);
+    Stream* s = devices_.find(device);
     if (!s || s->failed || !s->started) return 0;
     const UINT32 frames = s->feed();
     if (s->failed) return 0;
@@ -242,27 +234,20 @@ std::size_t WasapiSoundOutput::queued(Device device) {
 }
 
 bool WasapiSoundOutput::lost(Device device) {
-    Stream* s = find(device);
+    Stream* s = devices_.find(device);
     if (!s || s->failed) return true;
     s->padding();  // fails once the device has gone
     return s->failed;
 }
 
 void WasapiSoundOutput::close(Device device) {
-    std::unique_ptr<Stream> s;
-    {
-        std::lock_guard lock(mutex_);
-        const auto it = streams_.find(device);
-        if (it == streams_.end()) return;
-        s = std::move(it->second);
-        streams_.erase(it);
-    }
+    const std::unique_ptr<Stream> s = devices_.take(device);
     // The player closes a device once its sound has played out: nothing to
     // wait for. Releasing the stream ends Wine's thread for it.
 }
 
 WasapiSoundOutput::Shape WasapiSoundOutput::shapeOf(Device device) {
-    Stream* s = find(device);
+    Stream* s = devices_.find(device);
     if (!s) return {};
     return {s->format, s->bufferFrames};
 }

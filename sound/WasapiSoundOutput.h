@@ -23,11 +23,10 @@
 //     sound::SoundPlayer player(std::make_unique<sound::WasapiSoundOutput>());
 #include <chrono>
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <mutex>
 
 #include "sound/MixFormat.h"
+#include "sound/OpenDevices.h"
 #include "sound/SoundOutput.h"
 
 namespace sound {
@@ -70,17 +69,12 @@ private:
     struct System;
     struct Stream;
     std::unique_ptr<Stream> makeStream();
-    Stream* find(Device device);
 
     const WasapiOptions options_;
     // The apartment, the device enumerator and the format chosen: the
     // player's thread alone uses them, in restart() and open().
     std::unique_ptr<System> system_;
-    // Guards the table; a stream itself is used by one thread at a time, the
-    // player's and then the closer's.
-    std::mutex mutex_;
-    std::map<Device, std::unique_ptr<Stream>> streams_;
-    Device lastDevice_ = 0;
+    OpenDevices<Stream> devices_;
 };
 
 }  // namespace sound
