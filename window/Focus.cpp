@@ -20,6 +20,20 @@ bool takesFocus(const layout::Element& element) {
     return !entry || entry->tree == accessible::Tree::In;
 }
 
+std::span<const Control> tabStops() {
+    static const std::vector<Control> stops = [] {
+        std::vector<const layout::Element*> found;
+        for (const layout::Element& e : layout::windowElements())
+            if (takesFocus(e)) found.push_back(&e);
+        std::stable_sort(found.begin(), found.end(),
+                         [](const layout::Element* a, const layout::Element* b) { return a->tabIndex < b->tabIndex; });
+        std::vector<Control> ordered;
+        for (const layout::Element* e : found) ordered.push_back({e->name, e->index});
+        return ordered;
+    }();
+    return stops;
+}
+
 std::span<const Control> keysByPitch() {
     static const std::vector<Control> keys = [] {
         std::vector<const layout::Element*> found;
@@ -54,12 +68,8 @@ Control afterBox(events::Operation operation, std::optional<Control> had,
     wanted.push_back(Replay);
     for (const Control& c : wanted)
         if (usable(c)) return c;
-    std::vector<const layout::Element*> stops;
-    for (const layout::Element& e : layout::windowElements())
-        if (takesFocus(e)) stops.push_back(&e);
-    std::sort(stops.begin(), stops.end(), [](auto* a, auto* b) { return a->tabIndex < b->tabIndex; });
-    for (const layout::Element* e : stops)
-        if (usable({e->name, e->index})) return {e->name, e->index};
+    for (const Control& c : tabStops())
+        if (usable(c)) return c;
     return NewSound;
 }
 

@@ -23,6 +23,9 @@ struct Control {
 // others keep their places in the order, out of it.
 bool takesFocus(const layout::Element& element);
 
+// The Tab stops in the designed Tab order.
+std::span<const Control> tabStops();
+
 // The keys from the lowest pitch up, white and black alike, as they stand
 // on the keyboard from left to right.
 std::span<const Control> keysByPitch();

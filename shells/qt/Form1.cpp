@@ -80,7 +80,6 @@ Form1::~Form1() { disconnect(focusWatch_); }
 
 void Form1::buildElements() {
     const qreal ratio = devicePixelRatio();
-    std::vector<std::pair<int, QWidget*>> tabOrder;
     for (const Element& e : layout::windowElements()) {
         QWidget* widget = nullptr;
         switch (e.kind) {
@@ -123,8 +122,7 @@ void Form1::buildElements() {
         widget->setObjectName(text(keyOf(e.name, e.index)));
         elements_[keyOf(e.name, e.index)] = widget;
         controls_[widget] = {e.name, e.index};
-        if (focus::takesFocus(e)) tabOrder.emplace_back(e.tabIndex, widget);
-        else if (e.tabIndex != layout::NoTab) widget->setFocusPolicy(Qt::NoFocus);
+        if (e.tabIndex != layout::NoTab && !focus::takesFocus(e)) widget->setFocusPolicy(Qt::NoFocus);
     }
     // Left and Right walk the keys in pitch order.
     for (const focus::Control& key : focus::keysByPitch()) element(key.element, key.index)->installEventFilter(this);
@@ -140,8 +138,9 @@ void Form1::buildElements() {
         elements_[keyOf(e.name, e.index)] = widget;
     }
 
-    std::sort(tabOrder.begin(), tabOrder.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    for (std::size_t i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
+    const std::span<const focus::Control> stops = focus::tabStops();
+    for (std::size_t i = 1; i < stops.size(); ++i)
+        setTabOrder(element(stops[i - 1].element, stops[i - 1].index), element(stops[i].element, stops[i].index));
 }
 
 void Form1::buildMenu() {

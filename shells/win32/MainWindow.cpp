@@ -69,7 +69,6 @@ MainWindow::MainWindow() {
                             CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, this);
     if (!hwnd_) throw std::runtime_error("the main window could not be made");
     dpi_ = static_cast<int>(GetDpiForWindow(hwnd_));
-    pictures_ = std::make_unique<pictures::PictureSet>(dpi_ / 96.0);
     build();
     placeAll();
     setTimerEnabled(true);  // on from the start; the run's start stops it until the clock is armed
@@ -98,7 +97,6 @@ void MainWindow::build() {
 
     // Windows of their own, labels at the bottom of the stack, then the
     // buttons and picture boxes from the bottom up.
-    HWND staffBox = nullptr;
     for (std::size_t i = 0; i < items_.size(); ++i) {
         Item& it = items_[i];
         const Element& e = *it.element;
@@ -117,7 +115,6 @@ void MainWindow::build() {
             it.hwnd = CreateWindowExW(0, BoxClass, L"",
                                       WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | (focus::takesFocus(e) ? WS_TABSTOP : 0),
                                       0, 0, 0, 0, hwnd_, id, instance, this);
-            if (e.name == "Picture2") staffBox = it.hwnd;
         }
     }
     for (const Item& it : items_)
@@ -126,7 +123,6 @@ void MainWindow::build() {
     for (const Item& it : items_)
         if (it.hwnd && it.element->kind != Kind::Label)
             SetWindowPos(it.hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    (void)staffBox;
 
     // The menu bar.
     HMENU bar = CreateMenu();
@@ -296,7 +292,9 @@ void MainWindow::setCaption(quintavo::Label label, const std::string& text) {
     if (it.caption == text) return;
     const RECT before = devRect(it.rect);
     it.caption = text;
-    it.rect = layout::grownRect(*it.element, captionWidth(it, text), it.designedWidth);
+    // Only a label sized to its text is measured: the clock changes every second.
+    if (it.element->flags & layout::AutoSize)
+        it.rect = layout::grownRect(*it.element, captionWidth(it, text), it.designedWidth);
     const RECT after = devRect(it.rect);
     if (it.hwnd) {
         if (!EqualRect(&before, &after))
@@ -585,10 +583,8 @@ bool MainWindow::usable(const focus::Control& control) const {
 
 std::vector<const MainWindow::Item*> MainWindow::tabOrder() const {
     std::vector<const Item*> order;
-    for (const Item& it : items_)
-        if (it.hwnd && focus::takesFocus(*it.element)) order.push_back(&it);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Item* a, const Item* b) { return a->element->tabIndex < b->element->tabIndex; });
+    for (const focus::Control& stop : focus::tabStops())
+        if (const Item& it = item(stop.element, stop.index); it.hwnd) order.push_back(&it);
     return order;
 }
 
