@@ -38,6 +38,9 @@ VIAddVersionKey /LANG=1040 "LegalCopyright" "Gli sviluppatori di ${APP}"
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "Italian"
+; The word under the progress bar once it is full, shared by the installer and
+; the uninstaller: the Italian default speaks of an installation in both.
+CompletedText "Completato"
 
 Function .onInit
     SetRegView 64
