@@ -196,15 +196,16 @@ Error whileBusy(std::chrono::milliseconds wait, Attempt attempt) {
 
 }  // namespace
 
-bool wideFromUtf8(std::string_view text, std::wstring& wide) {
+bool wideFromUtf8(std::string_view text, std::wstring& wide, bool strict) {
     wide.clear();
     if (text.empty()) return true;
     if (text.size() > 0x7fffffff) return false;
     const int size = static_cast<int>(text.size());
-    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
+    const DWORD flags = strict ? MB_ERR_INVALID_CHARS : 0;
+    const int length = MultiByteToWideChar(CP_UTF8, flags, text.data(), size, nullptr, 0);
     if (length <= 0) return false;
     wide.resize(static_cast<std::size_t>(length));
-    return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, wide.data(), length) == length;
+    return MultiByteToWideChar(CP_UTF8, flags, text.data(), size, wide.data(), length) == length;
 }
 
 std::string utf8FromWide(std::wstring_view wide) {

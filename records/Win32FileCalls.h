@@ -13,8 +13,10 @@
 
 namespace records {
 
-// UTF-8 to UTF-16 and back; false for bytes that are no UTF-8.
-bool wideFromUtf8(std::string_view text, std::wstring& wide);
+// UTF-8 to UTF-16 and back. Strict, false for bytes that are no UTF-8, as
+// a file's name must be; otherwise such bytes become U+FFFD, as a text on
+// the screen may.
+bool wideFromUtf8(std::string_view text, std::wstring& wide, bool strict = true);
 std::string utf8FromWide(std::wstring_view wide);
 
 class Win32FileCalls : public FileCalls {

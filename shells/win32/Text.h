@@ -1,5 +1,6 @@
 #pragma once
-// Texts are UTF-8 inside the program and UTF-16 in every Windows call.
+// Texts are UTF-8 inside the program and UTF-16 in every Windows call; the
+// conversion is the one the record files use for names.
 #include <string>
 #include <string_view>
 
