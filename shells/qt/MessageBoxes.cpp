@@ -6,6 +6,8 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "window/BoxText.h"
+
 namespace {
 
 constexpr QChar ZeroWidthSpace(0x200B);
@@ -34,7 +36,7 @@ std::vector<qsizetype> characterStarts(const QString& text) {
 QString shortenedInTheMiddle(const QString& text, const std::vector<qsizetype>& starts, std::size_t kept) {
     const std::size_t characters = starts.size() - 1;
     if (kept >= characters) return text;
-    const std::size_t head = (kept + 1) / 2, tail = kept / 2;
+    const auto [head, tail] = boxtext::keptOf(kept);
     return text.left(starts[head]) + QStringLiteral("\u2026") + text.mid(starts[characters - tail]);
 }
 
@@ -76,12 +78,10 @@ void FittedMessageBox::showEvent(QShowEvent* event) {
     if (!fitsIn(room)) {
         // Keep as many characters as leave the box within the screen.
         const std::vector<qsizetype> starts = characterStarts(whole_);
-        std::size_t fitting = 0, tooMany = starts.size();
-        while (tooMany - fitting > 1) {
-            const std::size_t kept = (fitting + tooMany) / 2;
+        const std::size_t fitting = boxtext::mostThatFit(starts.size() - 1, [&](std::size_t kept) {
             setText(shortenedInTheMiddle(whole_, starts, kept));
-            (fitsIn(room) ? fitting : tooMany) = kept;
-        }
+            return fitsIn(room);
+        });
         setText(shortenedInTheMiddle(whole_, starts, fitting));
         fitsIn(room);
     }

@@ -2,6 +2,7 @@
 
 #include "game/RuntimeText.h"
 #include "shells/win32/Text.h"
+#include "window/BoxText.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ int textHeight(HDC dc, const std::wstring& text, int width) {
 std::string shortenedInTheMiddle(const std::string& text, const std::vector<std::size_t>& starts, std::size_t kept) {
     const std::size_t characters = starts.size() - 1;
     if (kept >= characters) return text;
-    const std::size_t head = (kept + 1) / 2, tail = kept / 2;
+    const auto [head, tail] = boxtext::keptOf(kept);
     return text.substr(0, starts[head]) + "\u2026" + text.substr(starts[characters - tail]);
 }
 
@@ -42,13 +43,9 @@ std::string fittedBoxText(const std::string& text, int width, int height, UINT d
     if (textHeight(dc, wide(text), textWidth) > room) {
         // Keep as many characters as leave the box within the screen.
         const std::vector<std::size_t> starts = quintavo::characterStarts(text);
-        std::size_t fitting = 0, tooMany = starts.size();
-        while (tooMany - fitting > 1) {
-            const std::size_t kept = (fitting + tooMany) / 2;
-            (textHeight(dc, wide(shortenedInTheMiddle(text, starts, kept)), textWidth) <= room ? fitting : tooMany) =
-                kept;
-        }
-        shown = shortenedInTheMiddle(text, starts, fitting);
+        shown = shortenedInTheMiddle(text, starts, boxtext::mostThatFit(starts.size() - 1, [&](std::size_t kept) {
+                                         return textHeight(dc, wide(shortenedInTheMiddle(text, starts, kept)), textWidth) <= room;
+                                     }));
     }
     SelectObject(dc, old);
     DeleteDC(dc);
