@@ -91,6 +91,10 @@ constexpr auto StaffElements = std::to_array<Element>({
 std::span<const Element> windowElements() { return WindowElements; }
 std::span<const Element> staffElements() { return StaffElements; }
 
+std::string keyOf(std::string_view name, int index) {
+    return index == NoIndex ? std::string(name) : std::string(name) + "(" + std::to_string(index) + ")";
+}
+
 const Element& find(std::string_view name, int index) {
     for (auto table : {windowElements(), staffElements()}) {
         const auto found = std::find_if(table.begin(), table.end(),

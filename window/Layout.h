@@ -6,6 +6,7 @@
 // Places and sizes are in twips, 15 to a logical pixel.
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "game/Platform.h"
@@ -88,6 +89,10 @@ std::span<const Element> staffElements();
 
 // Throws std::out_of_range for a name that is no element.
 const Element& find(std::string_view name, int index = NoIndex);
+
+// An element's name with its index, "Command2(3)", as shells name their
+// widgets and windows.
+std::string keyOf(std::string_view name, int index);
 
 // The element of each label the game reads or writes.
 std::string_view labelElement(quintavo::Label label);

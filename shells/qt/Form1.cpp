@@ -18,13 +18,10 @@
 
 using layout::Element;
 using layout::Kind;
+using layout::keyOf;
 using layout::px;
 
 namespace {
-
-std::string keyOf(std::string_view name, int index) {
-    return index == layout::NoIndex ? std::string(name) : std::string(name) + "(" + std::to_string(index) + ")";
-}
 
 QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 

@@ -15,6 +15,7 @@
 
 using layout::Element;
 using layout::Kind;
+using layout::keyOf;
 
 namespace {
 
@@ -24,10 +25,6 @@ constexpr UINT_PTR Timer1Id = 1;
 constexpr int FirstItemId = 100;   // an element's window: FirstItemId + its place in the list
 constexpr int FirstMenuId = 1000;  // a menu entry: FirstMenuId + its place in the menu
 constexpr DWORD FormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
-
-std::string keyOf(std::string_view name, int index) {
-    return index == layout::NoIndex ? std::string(name) : std::string(name) + "(" + std::to_string(index) + ")";
-}
 
 COLORREF colour(const layout::Rgb& c) { return RGB(c.r, c.g, c.b); }
 
