@@ -96,12 +96,19 @@ void forEachQuote(std::string_view text, const std::function<void(std::string_vi
     }
 }
 
+std::string withoutBlanksAround(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
 std::string showsAll(std::string_view name, const Shows& shows) {
     std::string parts;
     for (auto table : {layout::windowElements(), layout::staffElements()})
         for (const layout::Element& e : table)
             if (e.name == name)
-                if (const std::string shown = shows(e); !shown.empty()) parts += (parts.empty() ? "" : ", ") + shown;
+                if (const std::string shown = withoutBlanksAround(shows(e)); !shown.empty())
+                    parts += (parts.empty() ? "" : ", ") + shown;
     return parts;
 }
 

@@ -60,7 +60,7 @@ const Entry* find(std::string_view element, int index = layout::NoIndex);
 bool hasAny(const Alternatives& alternatives);
 
 // What one element shows, as the shell reads it off its window: a label's
-// or a button's caption, without blanks at either end; for any other
+// or a button's caption (read without blanks at either end); for any other
 // element shownName() while it is on view, else nothing.
 using Shows = std::function<std::string(const layout::Element& element)>;
 

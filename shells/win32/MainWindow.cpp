@@ -28,12 +28,6 @@ constexpr DWORD FormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZ
 
 COLORREF colour(const layout::Rgb& c) { return RGB(c.r, c.g, c.b); }
 
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 // A label that a screen reader reads is a window of its own.
 bool readAloud(const Element& e) {
     const accessible::Entry* entry = accessible::find(e.name, e.index);
@@ -339,7 +333,7 @@ std::string MainWindow::accessibleName(std::string_view name, int index) const {
 void MainWindow::refreshNames(std::string_view changed) {
     const accessible::Shows shows = [this](const Element& e) -> std::string {
         const Item& it = item(e.name, e.index);
-        if (e.kind == Kind::Label || e.kind == Kind::Button) return trimmed(it.caption);
+        if (e.kind == Kind::Label || e.kind == Kind::Button) return it.caption;
         return it.visible ? std::string(accessible::shownName(e)) : std::string();
     };
     for (const accessible::Entry& entry : accessible::entries()) {
