@@ -4,6 +4,7 @@
 #include <audioclient.h>
 #include <mmdeviceapi.h>
 #include <mmreg.h>
+#include <wrl/client.h>
 
 #include <algorithm>
 #include <cstring>
@@ -15,31 +16,7 @@ namespace sound {
 
 namespace {
 
-// One reference to a COM object.
-template <class T>
-class Ref {
-public:
-    Ref() = default;
-    Ref(const Ref&) = delete;
-    Ref& operator=(const Ref&) = delete;
-    ~Ref() { reset(); }
-    void reset() {
-        if (p_) std::exchange(p_, nullptr)->Release();
-    }
-    T* operator->() const { return p_; }
-    explicit operator bool() const { return p_ != nullptr; }
-    void** put() {
-        reset();
-        return reinterpret_cast<void**>(&p_);
-    }
-    T** putTyped() {
-        reset();
-        return &p_;
-    }
-
-private:
-    T* p_ = nullptr;
-};
+using Microsoft::WRL::ComPtr;
 
 struct TaskMemory {
     void* p = nullptr;
@@ -77,18 +54,18 @@ std::optional<MixFormat> mixFormatOf(const WAVEFORMATEX& w) {
 
 struct WasapiSoundOutput::System {
     CO_MTA_USAGE_COOKIE mta = nullptr;
-    Ref<IMMDeviceEnumerator> enumerator;
+    ComPtr<IMMDeviceEnumerator> enumerator;
     bool systemConverts = true;  // as found to work at the last restart
 
     ~System() {
-        enumerator.reset();
+        enumerator.Reset();
         if (mta) CoDecrementMTAUsage(mta);
     }
 };
 
 struct WasapiSoundOutput::Stream {
-    Ref<IAudioClient> client;
-    Ref<IAudioRenderClient> render;
+    ComPtr<IAudioClient> client;
+    ComPtr<IAudioRenderClient> render;
     MixFormat format;
     UINT32 bufferFrames = 0;
     std::vector<std::uint8_t> held;  // the sound playing, in the stream's format
@@ -148,7 +125,7 @@ bool WasapiSoundOutput::restart() {
         return false;
     }
     if (FAILED(CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_INPROC_SERVER,
-                                __uuidof(IMMDeviceEnumerator), system_->enumerator.put())))
+                                __uuidof(IMMDeviceEnumerator), &system_->enumerator)))
         return false;
     // A first stream, let go at once: it loads the driver and reaches the
     // server now rather than at the first click, and tells whether the
@@ -163,10 +140,10 @@ bool WasapiSoundOutput::restart() {
 std::unique_ptr<WasapiSoundOutput::Stream> WasapiSoundOutput::makeStream() {
     if (!system_->enumerator) return nullptr;
     // The default device of the moment, so that a new one is followed.
-    Ref<IMMDevice> device;
-    if (FAILED(system_->enumerator->GetDefaultAudioEndpoint(eRender, eConsole, device.putTyped()))) return nullptr;
+    ComPtr<IMMDevice> device;
+    if (FAILED(system_->enumerator->GetDefaultAudioEndpoint(eRender, eConsole, &device))) return nullptr;
     auto s = std::make_unique<Stream>();
-    if (FAILED(device->Activate(__uuidof(IAudioClient), CLSCTX_INPROC_SERVER, nullptr, s->client.put())))
+    if (FAILED(device->Activate(__uuidof(IAudioClient), CLSCTX_INPROC_SERVER, nullptr, &s->client)))
         return nullptr;
     const REFERENCE_TIME buffer = options_.buffer.count() * 10'000;  // in 100 ns
     HRESULT result;
@@ -192,7 +169,7 @@ std::unique_ptr<WasapiSoundOutput::Stream> WasapiSoundOutput::makeStream() {
                                        nullptr);
     }
     if (FAILED(result) || FAILED(s->client->GetBufferSize(&s->bufferFrames)) || s->bufferFrames == 0 ||
-        FAILED(s->client->GetService(__uuidof(IAudioRenderClient), s->render.put())))
+        FAILED(s->client->GetService(__uuidof(IAudioRenderClient), &s->render)))
         return nullptr;
     return s;
 }

@@ -1,6 +1,7 @@
 #include "shells/win32/PictureFiles.h"
 
 #include <wincodec.h>
+#include <wrl/client.h>
 
 #include <cmath>
 #include <string>
@@ -8,15 +9,7 @@
 namespace pictures {
 namespace {
 
-template <class T>
-struct Com {
-    T* p = nullptr;
-    ~Com() {
-        if (p) p->Release();
-    }
-    T** operator&() { return &p; }
-    T* operator->() const { return p; }
-};
+using Microsoft::WRL::ComPtr;
 
 IWICImagingFactory* factory() {
     static IWICImagingFactory* made = [] {
@@ -41,29 +34,29 @@ Bitmap decode(Picture picture, double scale) {
     IWICImagingFactory* wic = factory();
     if (!bytes || !wic) return {};
 
-    Com<IWICStream> stream;
-    Com<IWICBitmapDecoder> decoder;
-    Com<IWICBitmapFrameDecode> frame;
-    Com<IWICFormatConverter> converter;
-    Com<IWICBitmapScaler> scaler;
+    ComPtr<IWICStream> stream;
+    ComPtr<IWICBitmapDecoder> decoder;
+    ComPtr<IWICBitmapFrameDecode> frame;
+    ComPtr<IWICFormatConverter> converter;
+    ComPtr<IWICBitmapScaler> scaler;
     if (FAILED(wic->CreateStream(&stream)) ||
         FAILED(stream->InitializeFromMemory(static_cast<BYTE*>(const_cast<void*>(bytes)), SizeofResource(nullptr, resource))) ||
-        FAILED(wic->CreateDecoderFromStream(stream.p, nullptr, WICDecodeMetadataCacheOnDemand, &decoder)) ||
+        FAILED(wic->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand, &decoder)) ||
         FAILED(decoder->GetFrame(0, &frame)) || FAILED(wic->CreateFormatConverter(&converter)) ||
-        FAILED(converter->Initialize(frame.p, GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr, 0,
+        FAILED(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr, 0,
                                      WICBitmapPaletteTypeCustom)))
         return {};
     const int width = scaled(info.width, scale), height = scaled(info.height, scale);
-    IWICBitmapSource* source = converter.p;
+    IWICBitmapSource* source = converter.Get();
     UINT shownWidth = 0, shownHeight = 0;
     converter->GetSize(&shownWidth, &shownHeight);
     if (static_cast<int>(shownWidth) != width || static_cast<int>(shownHeight) != height) {
         // A finer rendering brought down smoothly keeps the edges as sharp as one at that very size.
         if (FAILED(wic->CreateBitmapScaler(&scaler)) ||
-            FAILED(scaler->Initialize(converter.p, static_cast<UINT>(width), static_cast<UINT>(height),
+            FAILED(scaler->Initialize(converter.Get(), static_cast<UINT>(width), static_cast<UINT>(height),
                                       WICBitmapInterpolationModeFant)))
             return {};
-        source = scaler.p;
+        source = scaler.Get();
     }
     BITMAPINFO header{};
     header.bmiHeader.biSize = sizeof header.bmiHeader;
