@@ -321,11 +321,7 @@ std::string MainWindow::caption(quintavo::Label label) const {
 std::string MainWindow::accessibleName(std::string_view name, int index) const {
     const Item& it = item(name, index);
     if (!it.hwnd) return {};
-    const int length = GetWindowTextLengthW(it.hwnd);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    GetWindowTextW(it.hwnd, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(length));
-    return utf8(text);
+    return utf8(windowText(it.hwnd));
 }
 
 // The window text of every element that a screen reader reads and that

@@ -22,11 +22,7 @@ INT_PTR CALLBACK promptProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
             return FALSE;  // the focus is set
         case WM_COMMAND:
             if (LOWORD(wParam) == IDOK) {
-                HWND field = GetDlgItem(dialog, QUINTAVO_NAME_FIELD);
-                const int length = GetWindowTextLengthW(field);
-                prompt->typed.assign(static_cast<std::size_t>(length) + 1, L'\0');
-                GetWindowTextW(field, prompt->typed.data(), length + 1);
-                prompt->typed.resize(static_cast<std::size_t>(length));
+                prompt->typed = windowText(GetDlgItem(dialog, QUINTAVO_NAME_FIELD));
                 EndDialog(dialog, IDOK);
                 return TRUE;
             }

@@ -1,5 +1,7 @@
 #include "shells/win32/Text.h"
 
+#include <algorithm>
+
 #include "records/Win32FileCalls.h"
 
 std::wstring wide(std::string_view utf8) {
@@ -9,3 +11,10 @@ std::wstring wide(std::string_view utf8) {
 }
 
 std::string utf8(std::wstring_view text) { return records::utf8FromWide(text); }
+
+std::wstring windowText(HWND window) {
+    const int length = GetWindowTextLengthW(window);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(std::max(GetWindowTextW(window, text.data(), length + 1), 0)));
+    return text;
+}

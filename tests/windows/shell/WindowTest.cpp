@@ -56,11 +56,7 @@ RECT childRect(HWND parent, HWND child) {
     return r;
 }
 
-std::string windowText(HWND hwnd) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
-    return utf8(text);
-}
+std::string textOf(HWND hwnd) { return utf8(windowText(hwnd)); }
 
 MSG keyDown(HWND hwnd, WPARAM key) { return MSG{hwnd, WM_KEYDOWN, key, 0, 0, {}}; }
 
@@ -88,7 +84,7 @@ TEST_F(WindowTest, EveryElementStandsWhereTheLayoutPutsIt) {
     GetClientRect(window.hwnd(), &client);
     EXPECT_EQ(client.right, 813);
     EXPECT_EQ(client.bottom, 523);
-    EXPECT_EQ(windowText(window.hwnd()), "Quintavo ");
+    EXPECT_EQ(textOf(window.hwnd()), "Quintavo ");
     EXPECT_NE(GetMenu(window.hwnd()), nullptr);
     for (const layout::Element& el : layout::windowElements()) {
         SCOPED_TRACE(std::string(el.name) + " " + std::to_string(el.index));
@@ -130,21 +126,21 @@ TEST_F(WindowTest, ClicksReachTheElementOnTop) {
 TEST_F(WindowTest, AScreenReaderReadsEveryKeyButtonAndCounterByItsName) {
     const char* whiteKeys[] = {"do basso", "re", "mi", "fa", "sol", "la", "si", "do alto", "re alto", "mi alto", "fa alto"};
     for (int key = 1; key <= 11; ++key)
-        EXPECT_EQ(windowText(e("Command2", key)), whiteKeys[key - 1]) << key;
+        EXPECT_EQ(textOf(e("Command2", key)), whiteKeys[key - 1]) << key;
     for (int key = 1; key <= 7; ++key)
-        EXPECT_EQ(windowText(e("Command3", key)), accessible::find("Command3", key)->name[0]) << key;
-    EXPECT_EQ(windowText(e("Command1")), "Nuovo suono");
-    EXPECT_EQ(windowText(e("Command4")), "Riascolto la nota");
-    EXPECT_EQ(windowText(e("Picture2")), "Pentagramma");
+        EXPECT_EQ(textOf(e("Command3", key)), accessible::find("Command3", key)->name[0]) << key;
+    EXPECT_EQ(textOf(e("Command1")), "Nuovo suono");
+    EXPECT_EQ(textOf(e("Command4")), "Riascolto la nota");
+    EXPECT_EQ(textOf(e("Picture2")), "Pentagramma");
 
     window.setCaption(Label::lblScore1, "3");
     window.setCaption(Label::lblScore, "12");
     window.setCaption(Label::lblconto, "00:14:59");
     window.setCaption(Label::lblnome1, "Zoë");
-    EXPECT_EQ(windowText(e("lblScore1")), "Risposte errate: 3");
-    EXPECT_EQ(windowText(e("lblScore")), "Risposte esatte: 12");
-    EXPECT_EQ(windowText(e("lblconto")), "Tempo restante 00:14:59");
-    EXPECT_EQ(windowText(e("Label1")), "Sfidante: Zoë");
+    EXPECT_EQ(textOf(e("lblScore1")), "Risposte errate: 3");
+    EXPECT_EQ(textOf(e("lblScore")), "Risposte esatte: 12");
+    EXPECT_EQ(textOf(e("lblconto")), "Tempo restante 00:14:59");
+    EXPECT_EQ(textOf(e("Label1")), "Sfidante: Zoë");
     // The record row reads as one sentence, also when there is no record yet.
     const struct {
         const char* holder;
@@ -158,7 +154,7 @@ TEST_F(WindowTest, AScreenReaderReadsEveryKeyButtonAndCounterByItsName) {
     for (const auto& row : records) {
         window.setCaption(Label::lblnome, row.holder);
         window.setCaption(Label::lblpunti, row.score);
-        EXPECT_EQ(windowText(e("Label2")), row.read);
+        EXPECT_EQ(textOf(e("Label2")), row.read);
     }
     // What only shows, or is told by another element, has no window of its own.
     for (const char* shown : {"lblnome", "lblpunti", "Label3", "tempo", "lblnome1", "Line7", "Line8"})
@@ -427,7 +423,7 @@ std::thread answerBox(SeenBox& seen, std::function<void(HWND)> answer) {
         }
         if (!box) return;
         Sleep(50);  // laid out and shown
-        seen.title = windowText(box);
+        seen.title = textOf(box);
         GetWindowRect(box, &seen.place);
         EnumChildWindows(
             box,
@@ -438,7 +434,7 @@ std::thread answerBox(SeenBox& seen, std::function<void(HWND)> answer) {
                 if (std::wstring(kind) == L"Static") {
                     if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
                         s.icon = s.icon || SendMessageW(child, STM_GETICON, 0, 0) != 0;
-                    else if (s.text.empty()) s.text = windowText(child);
+                    else if (s.text.empty()) s.text = textOf(child);
                 }
                 return TRUE;
             },
