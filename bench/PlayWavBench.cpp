@@ -14,8 +14,8 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    Form1 form;
-    QtPlatform platform(form);
+    QtPlatform platform;
+    platform.form();  // the window built, as in play
     quintavo::Game game(platform);
     const std::string folder = platform.programFolder() + "/suoni/";
     std::vector<double> micros;

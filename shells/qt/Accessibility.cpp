@@ -3,17 +3,11 @@
 #include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
-#include <algorithm>
-#include <functional>
 #include <map>
-#include <memory>
-#include <set>
-#include <vector>
 
-#include "shells/qt/Elements.h"
-#include "shells/qt/Form1.h"
 #include "window/AccessibleNames.h"
 
 namespace accessible {
@@ -106,13 +100,6 @@ private:
     QAccessible::Role role_;
 };
 
-// Says a text at once: a notification that shows is spoken as it comes.
-void say(QObject* carrier, const QString& text) {
-    carrier->setProperty(NoticeText, text);
-    QAccessibleEvent shown(carrier, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&shown);
-}
-
 // The interfaces of the notice's two objects and of the marked containers.
 QAccessibleInterface* interfaceFactory(const QString&, QObject* object) {
     if (object && !object->isWidgetType()) {
@@ -126,28 +113,6 @@ QAccessibleInterface* interfaceFactory(const QString&, QObject* object) {
     return new Container(static_cast<QWidget*>(object), static_cast<QAccessible::Role>(role.toInt()));
 }
 
-// The widgets of the elements of a name: that element, or every element of
-// the control array.
-std::vector<QWidget*> quoted(const Form1& form, std::string_view name) {
-    std::vector<QWidget*> found;
-    for (auto table : {layout::windowElements(), layout::staffElements()})
-        for (const layout::Element& e : table)
-            if (e.name == name) found.push_back(form.element(e.name, e.index));
-    return found;
-}
-
-// What an element shows: its caption, or for a note head on view its name.
-std::string shows(const Form1& form, const layout::Element& element) {
-    const QWidget* widget = form.element(element.name, element.index);
-    if (const auto* label = qobject_cast<const QLabel*>(widget)) return label->text().trimmed().toStdString();
-    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text().trimmed().toStdString();
-    return widget->isVisibleTo(widget->parentWidget()) ? std::string(shownName(element)) : std::string();
-}
-
-QString pick(const Form1& form, const Alternatives& alternatives) {
-    return QString::fromStdString(accessible::pick(alternatives, [&form](const layout::Element& e) { return shows(form, e); }));
-}
-
 QAccessible::Role roleOf(Role role) {
     switch (role) {
         case Role::Graphic: return QAccessible::Graphic;
@@ -157,24 +122,9 @@ QAccessible::Role roleOf(Role role) {
     return QAccessible::NoRole;
 }
 
-// Runs the refreshes of the elements that quote a widget whenever it is shown or hidden.
-class VisibilityWatch : public QObject {
-public:
-    VisibilityWatch(QObject* parent, std::function<void()> refresh) : QObject(parent), refresh_(std::move(refresh)) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) refresh_();
-        return false;
-    }
-
-private:
-    std::function<void()> refresh_;
-};
-
 }  // namespace
 
-void describe(Form1& form) {
+void shapeTree(const std::function<QWidget*(const layout::Element&)>& widgetOf) {
     static const bool installed = [] {
         QAccessible::installFactory(interfaceFactory);
         return true;
@@ -190,9 +140,9 @@ void describe(Form1& form) {
     };
     for (auto table : {layout::windowElements(), layout::staffElements()})
         for (const layout::Element& e : table)
-            if (e.kind == layout::Kind::Line) leaveOut(form.element(e.name, e.index));  // drawing only
+            if (e.kind == layout::Kind::Line) leaveOut(widgetOf(e));  // drawing only
     for (const Entry& entry : entries()) {
-        QWidget* widget = form.element(entry.element, entry.index);
+        QWidget* widget = widgetOf(layout::find(entry.element, entry.index));
         if (entry.tree == Tree::Out) leaveOut(widget);
         if (entry.role != Role::Toolkit) containers[widget] = entry.role;
     }
@@ -202,52 +152,25 @@ void describe(Form1& form) {
         if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget))
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     }
+}
 
-    for (const Entry& entry : entries()) {
-        if (entry.tree == Tree::Out || (!hasAny(entry.name) && !hasAny(entry.description))) continue;
-        QWidget* widget = form.element(entry.element, entry.index);
-        const auto refresh = [&form, &entry, widget] {
-            if (hasAny(entry.name))
-                if (const QString name = pick(form, entry.name); name != widget->accessibleName())
-                    widget->setAccessibleName(name);
-            if (hasAny(entry.description))
-                if (const QString description = pick(form, entry.description);
-                    description != widget->accessibleDescription())
-                    widget->setAccessibleDescription(description);
-        };
-        refresh();
-        // Follow every element the texts quote, once each.
-        std::set<QWidget*> followed;
-        const auto follow = [&](std::string_view name) {
-            for (QWidget* shown : quoted(form, name)) {
-                if (!followed.insert(shown).second) continue;
-                if (auto* label = qobject_cast<CaptionLabel*>(shown))
-                    QObject::connect(label, &CaptionLabel::captionChanged, widget, refresh);
-                else
-                    shown->installEventFilter(new VisibilityWatch(widget, refresh));
-            }
-        };
-        for (std::string_view name : quotedNames(entry)) follow(name);
-    }
-
-    auto* bar = new QObject(&form);
+QObject* makeNoticeCarrier(QWidget* window) {
+    auto* bar = new QObject(window);
     bar->setObjectName(QLatin1String(NoticeBar));
     auto* carrier = new QObject(bar);
     carrier->setObjectName(QLatin1String(NoticeCarrier));
-    for (const Notice& notice : notices()) {
-        auto* label = qobject_cast<CaptionLabel*>(form.element(notice.element));
-        auto said = std::make_shared<QString>(pick(form, notice.text));  // as it stands, unsaid
-        QObject::connect(label, &CaptionLabel::captionChanged, carrier, [&form, &notice, said, carrier] {
-            const QString text = pick(form, notice.text);
-            if (text.isEmpty() || text == *said) return;
-            *said = text;
-            say(carrier, text);
-        });
-    }
+    return carrier;
 }
 
-QAccessibleInterface* notice(const Form1& form) {
-    return QAccessible::queryAccessibleInterface(form.findChild<QObject*>(QLatin1String(NoticeCarrier)));
+// Says a text at once: a notification that shows is spoken as it comes.
+void say(QObject* carrier, const QString& text) {
+    carrier->setProperty(NoticeText, text);
+    QAccessibleEvent shown(carrier, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+}
+
+QAccessibleInterface* notice(const QWidget& window) {
+    return QAccessible::queryAccessibleInterface(window.findChild<QObject*>(QLatin1String(NoticeCarrier)));
 }
 
 void describeBox(QMessageBox& box) {

@@ -1,21 +1,29 @@
 #pragma once
-// What a screen reader reads of the game, set from the table in
-// AccessibleNames: names and descriptions that follow what the elements
-// show, and an accessible tree without the elements that are drawing only
-// or whose content another element already tells. Nothing of it is seen.
-class Form1;
+// How Qt carries to a screen reader what the window says (window/Controller):
+// an accessible tree without the elements that are drawing only or whose
+// content another element already tells, and the notices, spoken at once.
+// Which names, descriptions and notices are told is not decided here.
+#include <QString>
+#include <functional>
+
+#include "window/Layout.h"
+
 class QAccessibleInterface;
 class QMessageBox;
+class QObject;
+class QWidget;
 
 namespace accessible {
 
-// Gives a freshly built window its accessible names, descriptions and tree,
-// and has the notices of what changes said as they come.
-void describe(Form1& form);
+// Shapes the accessible tree of a freshly built window, whose elements'
+// widgets `widgetOf` gives.
+void shapeTree(const std::function<QWidget*(const layout::Element&)>& widgetOf);
 
-// The notification by which the window's notices are said, holding the
-// last one; out of the tree and never seen.
-QAccessibleInterface* notice(const Form1& form);
+// The object by which a window's notices are said, out of the tree and
+// never seen; it holds the last notice.
+QObject* makeNoticeCarrier(QWidget* window);
+void say(QObject* carrier, const QString& text);
+QAccessibleInterface* notice(const QWidget& window);
 
 // A message box is read as its title and its text, once: the text as it is
 // said, which may differ from the way it is shown.

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
+#include <QScreen>
 #include <algorithm>
 
 #include "shells/qt/Accessibility.h"
@@ -52,7 +53,7 @@ QIcon makeWindowIcon() {
 
 }  // namespace
 
-Form1::Form1() {
+Form1::Form1(window::Controller& controller) : controller_(controller) {
     setWindowTitle(text(layout::WindowCaption));
     setWindowIcon(makeWindowIcon());
     surface_ = new Surface({px(layout::ClientWidth), px(layout::ClientHeight)}, this);
@@ -60,16 +61,17 @@ Form1::Form1() {
     surface_->setCursor(pictures::cursor(layout::WindowPointer, devicePixelRatio()));
     buildElements();
     buildMenu();
-    accessible::describe(*this);
+    accessible::shapeTree([this](const layout::Element& e) { return element(e); });
+    noticeCarrier_ = accessible::makeNoticeCarrier(this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);  // the player cannot resize it
 
     timer1_.setTimerType(Qt::PreciseTimer);
     timer1_.setInterval(events::Timer1Interval);
+    connect(&timer1_, &QTimer::timeout, this, [this] { controller_.handle(events::Source::Tick, events::Timer1); });
     timer1_.start();  // on from the start; the run's start stops it until the clock is armed
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (const auto control = controlOf(now)) lastFocused_ = control;
     });
-    element(layout::FirstFocus)->setFocus();
 }
 
 // The window's closing moves the focus while it is no longer a Form1.
@@ -92,6 +94,8 @@ void Form1::buildElements() {
                 if (e.picture)
                     button->setPictures(pictures::pixmap(*e.picture, ratio),
                                         e.disabledPicture ? pictures::pixmap(*e.disabledPicture, ratio) : QPixmap());
+                connect(button, &QPushButton::clicked, this,
+                        [this, &e] { controller_.handle(events::Source::Click, e.name, e.index); });
                 widget = button;
                 break;
             }
@@ -121,8 +125,8 @@ void Form1::buildElements() {
         controls_[widget] = {e.name, e.index};
         if (e.tabIndex != layout::NoTab && !focus::takesFocus(e)) widget->setFocusPolicy(Qt::NoFocus);
     }
-    // Left and Right walk the keys in pitch order.
-    for (const focus::Control& key : focus::keysByPitch()) element(key.element, key.index)->installEventFilter(this);
+    // The window's keys, before the control with the focus gets them.
+    for (auto& [key, widget] : elements_) widget->installEventFilter(this);
 
     // The staff: positions are inside Picture2's border.
     QWidget* staff = element("Picture2");
@@ -134,10 +138,6 @@ void Form1::buildElements() {
         widget->setObjectName(text(keyOf(e.name, e.index)));
         elements_[keyOf(e.name, e.index)] = widget;
     }
-
-    const std::span<const focus::Control> stops = focus::tabStops();
-    for (std::size_t i = 1; i < stops.size(); ++i)
-        setTabOrder(element(stops[i - 1].element, stops[i - 1].index), element(stops[i].element, stops[i].index));
 }
 
 void Form1::buildMenu() {
@@ -157,6 +157,9 @@ void Form1::buildMenu() {
             action = menuBar()->addAction(text(entry.caption));
         }
         action->setObjectName(text(entry.name));
+        if (!layout::opensList(entry))
+            connect(action, &QAction::triggered, this,
+                    [this, &entry] { controller_.handle(events::Source::MenuClick, entry.name); });
         menu_[std::string(entry.name)] = action;
     }
 }
@@ -195,37 +198,73 @@ std::optional<focus::Control> Form1::controlOf(const QWidget* widget) const {
     return found == controls_.end() ? std::nullopt : std::optional(found->second);
 }
 
-bool Form1::usable(const focus::Control& control) const {
-    const QWidget* widget = element(control.element, control.index);
-    return widget->isEnabled() && widget->isVisibleTo(this) && widget->focusPolicy() != Qt::NoFocus;
-}
-
-void Form1::focusAfterBox(events::Operation operation, std::optional<focus::Control> had) {
-    const focus::Control next = focus::afterBox(operation, had, [this](const focus::Control& c) { return usable(c); });
-    // Also takes the focus back from a menu bar that a keyboard opened the box from.
-    element(next.element, next.index)->setFocus(Qt::OtherFocusReason);
+bool Form1::forwardKey(const QKeyEvent& key) {
+    const bool plain = (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (!plain) return false;
+    switch (key.key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return controller_.key(window::Key::Enter, key.isAutoRepeat());
+        case Qt::Key_Left: return controller_.key(window::Key::Left, key.isAutoRepeat());
+        case Qt::Key_Right: return controller_.key(window::Key::Right, key.isAutoRepeat());
+        default: return false;
+    }
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, event);
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const int step = key->key() == Qt::Key_Right ? 1 : key->key() == Qt::Key_Left ? -1 : 0;
-    const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    const auto from = controlOf(qobject_cast<QWidget*>(watched));
-    if (step == 0 || !plain || !from) return QMainWindow::eventFilter(watched, event);
-    if (const auto to = focus::nextKey(*from, step, [this](const focus::Control& c) { return usable(c); }))
-        element(to->element, to->index)->setFocus(Qt::OtherFocusReason);
-    return true;  // at either end the focus stays
+    if (event->type() == QEvent::KeyPress && forwardKey(*static_cast<QKeyEvent*>(event))) return true;
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void Form1::keyPressEvent(QKeyEvent* event) {
-    // New sound is the default button: Enter clicks it when no other button has the focus.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && command1()->isEnabled()) {
-        command1()->click();
-        return;
-    }
-    QMainWindow::keyPressEvent(event);
+    if (!forwardKey(*event)) QMainWindow::keyPressEvent(event);
 }
+
+bool Form1::focusNextPrevChild(bool next) {
+    controller_.key(next ? window::Key::Tab : window::Key::BackTab);
+    return true;
+}
+
+void Form1::setEnabled(const layout::Element& e, bool on) { element(e)->setEnabled(on); }
+bool Form1::enabled(const layout::Element& e) const { return element(e)->isEnabled(); }
+void Form1::setVisible(const layout::Element& e, bool on) { element(e)->setVisible(on); }
+bool Form1::visible(const layout::Element& e) const {
+    const QWidget* widget = element(e);
+    return widget->isVisibleTo(widget->parentWidget());
+}
+void Form1::setFace(const layout::Element& e, layout::Rgb colour) { button(e.name, e.index)->setFace(toQColor(colour)); }
+void Form1::setCaption(const layout::Element& e, const std::string& text) {
+    static_cast<CaptionLabel*>(element(e))->setCaption(QString::fromStdString(text));
+}
+std::string Form1::caption(const layout::Element& e) const {
+    const QWidget* widget = element(e);
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) return label->text().toStdString();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text().toStdString();
+    return {};
+}
+
+void Form1::setTimer1Enabled(bool on) {
+    if (on && !timer1_.isActive()) timer1_.start();
+    if (!on) timer1_.stop();
+}
+
+void Form1::showWindow() {
+    adjustSize();
+    if (const QScreen* on = screen()) move(on->availableGeometry().center() - rect().center());
+    show();
+}
+
+void Form1::setFocus(const focus::Control& control) {
+    // Also takes the focus back from a menu bar that a keyboard opened a box from.
+    element(control.element, control.index)->setFocus(Qt::OtherFocusReason);
+}
+
+void Form1::tell(const layout::Element& e, const window::Told& told) {
+    QWidget* widget = element(e);
+    if (told.name) widget->setAccessibleName(QString::fromStdString(*told.name));
+    if (told.description) widget->setAccessibleDescription(QString::fromStdString(*told.description));
+}
+
+void Form1::say(const std::string& notice) { accessible::say(noticeCarrier_, QString::fromStdString(notice)); }
 
 void Form1::closeEvent(QCloseEvent* event) {
     event->accept();

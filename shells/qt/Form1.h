@@ -1,27 +1,26 @@
 #pragma once
 // The game's one window: the staff, the keyboard, the counters, the two
 // picture buttons, the labels and the menu, built from the layout tables.
-// It shows and changes; it decides nothing about the game.
+// It shows, delivers its events to the Controller and carries what the
+// Controller tells a screen reader; it decides nothing.
 #include <QMainWindow>
 #include <QTimer>
-#include <functional>
 #include <map>
 #include <optional>
 
+#include "game/Platform.h"
 #include "shells/qt/Elements.h"
 #include "shells/qt/GraphicalButton.h"
 #include "shells/qt/Surface.h"
-#include "game/Platform.h"
-#include "window/Events.h"
-#include "window/Focus.h"
+#include "window/Controller.h"
+#include "window/Shell.h"
 
 class QAction;
-class QFrame;
 
-class Form1 : public QMainWindow {
+class Form1 : public QMainWindow, public window::Shell {
     Q_OBJECT
 public:
-    Form1();
+    explicit Form1(window::Controller& controller);
     ~Form1() override;
 
     GraphicalButton* command1() const { return button("Command1"); }
@@ -38,35 +37,49 @@ public:
     // Any element by its name and index in the control array.
     QWidget* element(std::string_view name, int index = layout::NoIndex) const;
 
-    // Papers the surface with the clef tile held by Picture1.
-    void tileBackground();
-
     // The control of an element's widget, or none for any other widget.
     std::optional<focus::Control> controlOf(const QWidget* widget) const;
-    // The control that had the keyboard's focus last; a box or the menu bar
-    // taking it meanwhile leaves it as it was.
-    std::optional<focus::Control> lastFocused() const { return lastFocused_; }
-    // Gives the focus to the control the child wants once a box that the
-    // operation opened has closed.
-    void focusAfterBox(events::Operation operation, std::optional<focus::Control> had);
 
     // Closing the window ends the program at once, through this.
     std::function<void()> onClose;
+
+    // window::Shell
+    void setEnabled(const layout::Element& element, bool on) override;
+    bool enabled(const layout::Element& element) const override;
+    void setVisible(const layout::Element& element, bool on) override;
+    bool visible(const layout::Element& element) const override;
+    void setFace(const layout::Element& button, layout::Rgb colour) override;
+    void setCaption(const layout::Element& label, const std::string& text) override;
+    std::string caption(const layout::Element& element) const override;
+    void setTimer1Enabled(bool on) override;
+    void tileBackground() override;
+    void showWindow() override;
+    // The control that had the keyboard's focus last; a box or the menu bar
+    // taking it meanwhile leaves it as it was.
+    std::optional<focus::Control> focused() const override { return lastFocused_; }
+    void setFocus(const focus::Control& control) override;
+    void tell(const layout::Element& element, const window::Told& told) override;
+    void say(const std::string& notice) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab and Shift+Tab: the Controller's.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     GraphicalButton* button(std::string_view name, int index = layout::NoIndex) const;
+    QWidget* element(const layout::Element& e) const { return element(e.name, e.index); }
     void buildElements();
     void buildMenu();
     QSize outerSizeTwips() const;
+    bool forwardKey(const QKeyEvent& key);
 
+    window::Controller& controller_;
     Surface* surface_ = nullptr;
     QTimer timer1_;
-    bool usable(const focus::Control& control) const;
+    QObject* noticeCarrier_ = nullptr;
 
     std::map<std::string, QWidget*> elements_;
     std::map<const QWidget*, focus::Control> controls_;

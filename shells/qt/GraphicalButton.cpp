@@ -1,6 +1,5 @@
 #include "shells/qt/GraphicalButton.h"
 
-#include <QKeyEvent>
 #include <algorithm>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
@@ -62,14 +61,4 @@ void GraphicalButton::paintEvent(QPaintEvent*) {
         option.backgroundColor = face_;
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
     }
-}
-
-void GraphicalButton::keyPressEvent(QKeyEvent* event) {
-    // Enter clicks the button that has the focus, like Space.
-    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && plain) {
-        click();
-        return;
-    }
-    QPushButton::keyPressEvent(event);
 }

@@ -1,19 +1,12 @@
 // Quintavo: a child hears a note and finds it on the piano.
 #include <QApplication>
 #include <QLibraryInfo>
-#include <QScreen>
 #include <QTranslator>
 #include <cstdio>
-#include <cstring>
-#include <functional>
-#include <optional>
 
-#include "shells/qt/EventWiring.h"
-#include "shells/qt/Form1.h"
-#include "game/MenuCommands.h"
 #include "shells/qt/PlainStyle.h"
-#include "game/Game.h"
 #include "shells/qt/QtPlatform.h"
+#include "window/Program.h"
 
 namespace {
 
@@ -59,29 +52,8 @@ int main(int argc, char** argv) {
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtItalian);
 
-    // The window is built at the first touch of one of its elements, once the
-    // name prompt and the greeting are answered: the prompt opens as soon as in
-    // any Qt program, and the player sees the same boxes in the same order.
-    std::optional<Form1> form;
-    std::function<void(Form1&)> wire;
-    QtPlatform platform([&]() -> Form1& {
-        wire(form.emplace());
-        return *form;
-    });
-    quintavo::Game game(platform);
-    quintavo::MenuCommands menu(game.state, platform);
-    wire = [&](Form1& built) {
-        connectEvents(built, game, menu);
-        built.onClose = [] { QtPlatform::endNow(0); };  // no farewell, nothing written
-    };
-
-    game.run.StartRun();  // before the window is first shown
-    Form1& window = platform.form();
-    window.adjustSize();
-    if (const QScreen* screen = window.screen())
-        window.move(screen->availableGeometry().center() - window.rect().center());
-    window.show();
-    window.command1()->setFocus();
-    platform.preloadSound();  // so the first click sounds as soon as any other
+    QtPlatform platform;
+    window::Program program(platform);
+    program.start();
     QtPlatform::endNow(app.exec());
 }

@@ -8,6 +8,7 @@
 
 #include "shells/qt/Accessibility.h"
 #include "shells/qt/Form1.h"
+#include "shells/qt/QtPlatform.h"
 
 namespace {
 
@@ -18,10 +19,12 @@ QString descriptionOf(QAccessibleInterface* i) { return i->text(QAccessible::Des
 
 class AccessibilityTest : public ::testing::Test {
 protected:
-    Form1 form;
+    // The window as the program builds it, told its names by its Controller.
+    QtPlatform platform;
+    Form1& form = platform.form();
     QAccessibleInterface* a(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
     QAccessibleInterface* a(std::string_view name, int index = layout::NoIndex) { return a(form.element(name, index)); }
-    void caption(Label label, const char* text) { form.label(label)->setCaption(QString::fromUtf8(text)); }
+    void caption(Label label, const char* text) { platform.setCaption(label, text); }
     QAccessibleInterface* surface() { return a(form.surface()); }
     std::vector<QAccessibleInterface*> children(QAccessibleInterface* parent) {
         std::vector<QAccessibleInterface*> list;
@@ -118,9 +121,9 @@ TEST_F(AccessibilityTest, TheStaffTellsTheNoteHeadOnViewAndNothingWhileNoneIs) {
         const char* description;
     } table[] = {{3, "sul pentagramma: mi"}, {1, "sul pentagramma: do basso"}, {8, "sul pentagramma: do alto"}};
     for (const auto& row : table) {
-        form.noteHead(row.head)->setVisible(true);
+        platform.setNoteHeadVisible(static_cast<std::int16_t>(row.head), true);
         EXPECT_EQ(descriptionOf(staff), QString::fromUtf8(row.description));
-        form.noteHead(row.head)->setVisible(false);
+        platform.setNoteHeadVisible(static_cast<std::int16_t>(row.head), false);
         EXPECT_EQ(descriptionOf(staff), "");
     }
 }
@@ -140,7 +143,7 @@ TEST_F(AccessibilityTest, TheTreeHoldsOnlyWhatIsToldAndEachThingOnce) {
         EXPECT_EQ(surface()->indexOfChild(a(left)), -1) << left;
     for (int index : {0, 1}) EXPECT_EQ(surface()->indexOfChild(a("Label6", index)), -1) << "Label6 " << index;
     EXPECT_EQ(a("Picture2")->childCount(), 0) << "the staff's lines and heads are drawing only";
-    form.noteHead(2)->setVisible(true);
+    platform.setNoteHeadVisible(2, true);
     EXPECT_EQ(a("Picture2")->childCount(), 0);
 }
 

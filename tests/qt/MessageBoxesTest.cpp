@@ -63,8 +63,8 @@ void expectOnScreen(QWidget* box) {
 
 class BoxesTest : public ::testing::Test {
 protected:
-    Form1 form;
-    QtPlatform platform{form};
+    QtPlatform platform;
+    Form1& form = platform.form();
 };
 
 TEST_F(BoxesTest, EveryBoxFitsTheScreenWhateverTheTextAndKeepsItsStartAndEnd) {

@@ -29,9 +29,9 @@ protected:
     QTemporaryDir data;
     std::optional<Form1> form;
     int builds = 0;
-    QtPlatform platform{[this]() -> Form1& {
+    QtPlatform platform{[this](window::Controller& controller) -> window::Shell& {
         ++builds;
-        return form.emplace();
+        return form.emplace(controller);
     }};
 
     void SetUp() override {
@@ -98,7 +98,7 @@ TEST_F(WindowOnFirstUseTest, Timer1KeepsTheStateItWasGivenBeforeTheWindowWasBuil
     for (bool enabled : {false, true}) {
         SCOPED_TRACE(enabled);
         form.reset();
-        QtPlatform lazy([this]() -> Form1& { return form.emplace(); });
+        QtPlatform lazy([this](window::Controller& controller) -> window::Shell& { return form.emplace(controller); });
         lazy.setTimer1Enabled(!enabled);
         lazy.setTimer1Enabled(enabled);
         EXPECT_FALSE(form.has_value());

@@ -12,8 +12,9 @@
 #include <set>
 
 #include "shells/qt/Form1.h"
-#include "window/Layout.h"
 #include "shells/qt/PictureFiles.h"
+#include "shells/qt/QtPlatform.h"
+#include "window/Layout.h"
 
 // Readable failures: geometry and names as the window has them.
 inline void PrintTo(const QRect& r, std::ostream* os) {
@@ -30,7 +31,8 @@ QColor pixelAt(const QImage& image, int x, int y) { return image.pixelColor(x, y
 
 class WindowTest : public ::testing::Test {
 protected:
-    Form1 form;
+    QtPlatform platform;
+    Form1& form = platform.form();
     QWidget* at(int x, int y) { return form.surface()->childAt(x, y); }
     QWidget* e(std::string_view name, int index = layout::NoIndex) { return form.element(name, index); }
 };
@@ -79,60 +81,6 @@ TEST_F(WindowTest, ClicksReachTheElementOnTop) {
     for (const auto& row : table) EXPECT_EQ(at(row.point.x(), row.point.y()), row.expected) << row.where;
 }
 
-TEST_F(WindowTest, TabFollowsTheTabIndexAndTheFocusStartsOnNewSound) {
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    EXPECT_EQ(QApplication::focusWidget(), form.command1());
-    std::vector<QWidget*> expected{form.command1()};
-    for (int k = 1; k <= 7; ++k) expected.push_back(form.whiteKey(k));
-    for (int k = 1; k <= 4; ++k) expected.push_back(form.blackKey(k));
-    expected.push_back(form.whiteKey(8));
-    expected.push_back(e("Picture2"));  // Picture1, under it, is no stop
-    for (int k = 9; k <= 11; ++k) expected.push_back(form.whiteKey(k));
-    for (int k = 5; k <= 7; ++k) expected.push_back(form.blackKey(k));
-    expected.push_back(form.command4());
-    expected.push_back(form.command1());  // round again
-    std::vector<QWidget*> seen{QApplication::focusWidget()};
-    for (std::size_t i = 1; i < expected.size(); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        seen.push_back(QApplication::focusWidget());
-    }
-    EXPECT_EQ(seen, expected);
-    EXPECT_EQ(e("Picture1")->focusPolicy(), Qt::NoFocus);
-}
-
-TEST_F(WindowTest, LeftAndRightWalkTheKeysInPitchOrderAndPassOverDisabledOnes) {
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    const std::vector<QWidget*> byPitch{
-        form.whiteKey(1), form.blackKey(1), form.whiteKey(2), form.blackKey(2), form.whiteKey(3),
-        form.whiteKey(4), form.blackKey(3), form.whiteKey(5), form.blackKey(4), form.whiteKey(6),
-        form.blackKey(5), form.whiteKey(7), form.whiteKey(8), form.blackKey(6), form.whiteKey(9),
-        form.blackKey(7), form.whiteKey(10), form.whiteKey(11)};
-    form.whiteKey(1)->setFocus();
-    std::vector<QWidget*> up{QApplication::focusWidget()}, down;
-    for (std::size_t i = 1; i < byPitch.size(); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-        up.push_back(QApplication::focusWidget());
-    }
-    EXPECT_EQ(up, byPitch);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);  // the top end
-    EXPECT_EQ(QApplication::focusWidget(), form.whiteKey(11));
-    for (std::size_t i = 1; i < byPitch.size(); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
-        down.push_back(QApplication::focusWidget());
-    }
-    EXPECT_EQ(down, std::vector<QWidget*>(byPitch.rbegin() + 1, byPitch.rend()));
-    // After a right answer the white keys are off: the walk goes black key to black key.
-    for (int k = 1; k <= 11; ++k) form.whiteKey(k)->setEnabled(false);
-    form.blackKey(2)->setFocus();
-    QTest::keyClick(form.blackKey(2), Qt::Key_Right);
-    EXPECT_EQ(QApplication::focusWidget(), form.blackKey(3));
-    form.blackKey(7)->setFocus();
-    QTest::keyClick(form.blackKey(7), Qt::Key_Right);  // only white keys above it
-    EXPECT_EQ(QApplication::focusWidget(), form.blackKey(7));
-}
-
 TEST_F(WindowTest, AltAloneOpensTheMenuBarOnceThoughAReaderHandsTheProgramACopyOfTheKey) {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -158,22 +106,15 @@ TEST_F(WindowTest, AltAloneOpensTheMenuBarOnceThoughAReaderHandsTheProgramACopyO
     QTest::keyClick(form.windowHandle(), Qt::Key_Escape);
 }
 
-TEST_F(WindowTest, AfterABoxTheFocusGoesWhereTheChildWantsIt) {
+TEST_F(WindowTest, TheFocusIsTheLastControlsWhileTheMenuBarHoldsIt) {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    using events::Operation;
+    QApplication::setActiveWindow(&form);
     form.whiteKey(3)->setFocus();
-    EXPECT_EQ(form.lastFocused(), (focus::Control{"Command2", 3}));
-    form.menuBar()->setFocus();  // the menu bar that a box was opened from leaves it as it was
-    EXPECT_EQ(form.lastFocused(), (focus::Control{"Command2", 3}));
-    form.focusAfterBox(Operation::ShowHelp, form.lastFocused());
-    EXPECT_EQ(QApplication::focusWidget(), form.whiteKey(3));
-    for (int k = 1; k <= 11; ++k) form.whiteKey(k)->setEnabled(false);  // a right answer
-    form.focusAfterBox(Operation::KeyClicked, focus::Control{"Command2", 3});
-    EXPECT_EQ(QApplication::focusWidget(), form.command1());
-    form.command1()->setEnabled(false);
-    form.focusAfterBox(Operation::ShowWrongCount, focus::Control{"Command2", 3});
-    EXPECT_EQ(QApplication::focusWidget(), form.command4());
+    EXPECT_EQ(form.focused(), (focus::Control{"Command2", 3}));
+    form.menuBar()->setFocus();  // the menu bar that a box is opened from leaves it as it was
+    EXPECT_EQ(form.focused(), (focus::Control{"Command2", 3}));
+    EXPECT_EQ(e("Picture1")->focusPolicy(), Qt::NoFocus) << "Picture1, under the staff, is no stop";
 }
 
 TEST_F(WindowTest, AtTheStartTheHeadsAndTheLedgerLineAreHidden) {

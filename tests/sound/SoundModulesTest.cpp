@@ -62,9 +62,9 @@ bool moduleLoaded() {
 TEST_F(SoundModulesTest, TheGameLoadsTheModuleBeforeAnySoundAndPlaysNothing) {
     if (moduleLoaded()) GTEST_SKIP() << "an earlier test in this process loaded the module";
     {
-        QtPlatform platform{[]() -> Form1& { std::abort(); }};  // no window is needed for sound
-        platform.preloadSound();
-        platform.preloadSound();  // a second call changes nothing
+        QtPlatform platform{[](window::Controller&) -> window::Shell& { std::abort(); }};  // no window is needed for sound
+        platform.windowShown();
+        platform.windowShown();  // a second call changes nothing
         for (int i = 0; i < 100 && !moduleLoaded(); ++i) QTest::qWait(50);
         EXPECT_TRUE(moduleLoaded());
         QTest::qWait(200);

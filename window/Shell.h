@@ -1,0 +1,52 @@
+#pragma once
+// What a toolkit does for the window, and all that it does: it makes the
+// elements of the layout tables, paints them, delivers their events to the
+// Controller and carries to its screen reader what the Controller says.
+// Which operation an event runs, where the focus goes and what a screen
+// reader is told are the Controller's, the same for every shell.
+#include <optional>
+#include <string>
+
+#include "window/Focus.h"
+#include "window/Layout.h"
+
+namespace window {
+
+// What a screen reader is told of an element: its name, its description,
+// or both; what is missing stays the toolkit's own.
+struct Told {
+    std::optional<std::string> name, description;
+    bool operator==(const Told&) const = default;
+};
+
+class Shell {
+public:
+    virtual ~Shell() = default;
+
+    // The elements that the game changes.
+    virtual void setEnabled(const layout::Element& element, bool on) = 0;
+    virtual bool enabled(const layout::Element& element) const = 0;
+    virtual void setVisible(const layout::Element& element, bool on) = 0;
+    virtual bool visible(const layout::Element& element) const = 0;
+    virtual void setFace(const layout::Element& button, layout::Rgb colour) = 0;
+    // A label's caption as the game set it; a button's as designed.
+    virtual void setCaption(const layout::Element& label, const std::string& text) = 0;
+    virtual std::string caption(const layout::Element& element) const = 0;
+    virtual void setTimer1Enabled(bool on) = 0;
+    // Papers the surface with the clef tile that Picture1 holds.
+    virtual void tileBackground() = 0;
+    // Puts the window on the screen, centred.
+    virtual void showWindow() = 0;
+
+    // The control that has the keyboard's focus; while a box or the menu
+    // bar holds it, the control that had it last.
+    virtual std::optional<focus::Control> focused() const = 0;
+    virtual void setFocus(const focus::Control& control) = 0;
+
+    // Carries an element's name or description to the screen reader.
+    virtual void tell(const layout::Element& element, const Told& told) = 0;
+    // Has the screen reader say a notice at once, wherever the focus is.
+    virtual void say(const std::string& notice) = 0;
+};
+
+}  // namespace window
