@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "shells/win32/AccessibleObject.h"
 #include "shells/win32/Fonts.h"
 #include "shells/win32/MessageBoxes.h"
 #include "shells/win32/Text.h"
@@ -28,15 +29,27 @@ constexpr DWORD FormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZ
 
 COLORREF colour(const layout::Rgb& c) { return RGB(c.r, c.g, c.b); }
 
-// A label that a screen reader reads is a window of its own.
+// An element that a screen reader reads is a window of its own, a label
+// too; one left out of the tree has none, so that no reader's walk meets it.
 bool readAloud(const Element& e) {
     const accessible::Entry* entry = accessible::find(e.name, e.index);
     return entry && entry->tree == accessible::Tree::In;
 }
 
+// The role the window's tables give an element, over the desktop's own.
+std::optional<long> roleOf(const Element& e) {
+    const accessible::Entry* entry = accessible::find(e.name, e.index);
+    switch (entry ? entry->role : accessible::Role::Toolkit) {
+        case accessible::Role::Graphic: return ROLE_SYSTEM_GRAPHIC;
+        case accessible::Role::Client: return ROLE_SYSTEM_CLIENT;
+        case accessible::Role::Toolkit: break;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
-MainWindow::MainWindow() {
+MainWindow::MainWindow(window::Controller& controller) : controller_(controller) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW form{};
     form.cbSize = sizeof form;
@@ -62,7 +75,7 @@ MainWindow::MainWindow() {
     dpi_ = static_cast<int>(GetDpiForWindow(hwnd_));
     build();
     placeAll();
-    setTimerEnabled(true);  // on from the start; the run's start stops it until the clock is armed
+    setTimer1Enabled(true);  // on from the start; the run's start stops it until the clock is armed
 }
 
 MainWindow::~MainWindow() {
@@ -93,7 +106,8 @@ void MainWindow::build() {
         const Element& e = *it.element;
         if (it.staff) continue;
         const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(FirstItemId + static_cast<int>(i)));
-        if (e.kind == Kind::Label && readAloud(e))
+        if (!readAloud(e)) continue;
+        if (e.kind == Kind::Label)
             it.hwnd = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_OWNERDRAW, 0, 0, 0, 0, hwnd_, id,
                                       instance, nullptr);
         if (e.kind == Kind::Button) {
@@ -108,6 +122,8 @@ void MainWindow::build() {
                                       0, 0, 0, 0, hwnd_, id, instance, this);
         }
     }
+    for (Item& it : items_)
+        if (it.hwnd) SetWindowSubclass(it.hwnd, accessibleProc, 1, reinterpret_cast<DWORD_PTR>(&it));
     for (const Item& it : items_)
         if (it.hwnd && it.element->kind == Kind::Label)
             SetWindowPos(it.hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -157,7 +173,9 @@ void MainWindow::build() {
     }
     for (Item& it : items_)
         if (it.element->kind == Kind::Label) it.designedWidth = captionWidth(it, it.caption);
-    refreshNames({});
+
+    // The notices: an object of their own, never seen, named by the last one.
+    notice_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | SS_LEFT, 0, 0, 0, 0, hwnd_, nullptr, instance, nullptr);
 }
 
 void MainWindow::placeAll() {
@@ -227,8 +245,12 @@ const MainWindow::Item& MainWindow::item(std::string_view name, int index) const
 }
 
 MainWindow::Item* MainWindow::itemOf(HWND hwnd) {
+    return const_cast<Item*>(static_cast<const MainWindow*>(this)->itemOf(hwnd));
+}
+
+const MainWindow::Item* MainWindow::itemOf(HWND hwnd) const {
     if (!hwnd) return nullptr;
-    for (Item& it : items_)
+    for (const Item& it : items_)
         if (it.hwnd == hwnd) return &it;
     return nullptr;
 }
@@ -242,21 +264,17 @@ RECT MainWindow::place(std::string_view name, int index) const {
     return devRect(r);
 }
 
-void MainWindow::setEnabled(std::string_view name, int index, bool on) {
-    Item& it = item(name, index);
+void MainWindow::setEnabled(const Element& e, bool on) {
+    Item& it = item(e);
     if (it.enabled == on) return;
     it.enabled = on;
-    if (!it.hwnd) return;
-    const bool hadFocus = GetFocus() == it.hwnd;
-    EnableWindow(it.hwnd, on);
-    // A disabled control cannot keep the focus: it goes on to the next one.
-    if (!on && hadFocus) focusNext(it.hwnd, false);
+    if (it.hwnd) EnableWindow(it.hwnd, on);
 }
 
-bool MainWindow::enabled(std::string_view name, int index) const { return item(name, index).enabled; }
+bool MainWindow::enabled(const Element& e) const { return item(e).enabled; }
 
-void MainWindow::setVisible(std::string_view name, int index, bool on) {
-    Item& it = item(name, index);
+void MainWindow::setVisible(const Element& e, bool on) {
+    Item& it = item(e);
     if (it.visible == on) return;
     it.visible = on;
     if (it.hwnd) ShowWindow(it.hwnd, on ? SW_SHOWNA : SW_HIDE);
@@ -265,21 +283,20 @@ void MainWindow::setVisible(std::string_view name, int index, bool on) {
         groundStale_ = true;
         InvalidateRect(hwnd_, nullptr, FALSE);
     }
-    refreshNames(it.element->name);
 }
 
-bool MainWindow::visible(std::string_view name, int index) const { return item(name, index).visible; }
+bool MainWindow::visible(const Element& e) const { return item(e).visible; }
 
-void MainWindow::setFace(std::string_view name, layout::Rgb c) {
-    Item& it = item(name, layout::NoIndex);
+void MainWindow::setFace(const Element& e, layout::Rgb c) {
+    Item& it = item(e);
     it.face = c;
     if (it.hwnd) InvalidateRect(it.hwnd, nullptr, FALSE);
 }
 
 layout::Rgb MainWindow::face(std::string_view name) const { return item(name, layout::NoIndex).face.value_or(layout::Rgb{}); }
 
-void MainWindow::setCaption(quintavo::Label label, const std::string& text) {
-    Item& it = item(layout::labelElement(label), layout::NoIndex);
+void MainWindow::setCaption(const Element& e, const std::string& text) {
+    Item& it = item(e);
     if (it.caption == text) return;
     const RECT before = devRect(it.rect);
     it.caption = text;
@@ -311,12 +328,9 @@ void MainWindow::setCaption(quintavo::Label label, const std::string& text) {
         tool.rect = after;
         SendMessageW(tooltip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
     }
-    refreshNames(it.element->name);
 }
 
-std::string MainWindow::caption(quintavo::Label label) const {
-    return item(layout::labelElement(label), layout::NoIndex).caption;
-}
+std::string MainWindow::caption(const Element& e) const { return item(e).caption; }
 
 std::string MainWindow::accessibleName(std::string_view name, int index) const {
     const Item& it = item(name, index);
@@ -324,27 +338,23 @@ std::string MainWindow::accessibleName(std::string_view name, int index) const {
     return utf8(windowText(it.hwnd));
 }
 
-// The window text of every element that a screen reader reads and that
-// quotes the changed element (all of them when none is named).
-void MainWindow::refreshNames(std::string_view changed) {
-    const accessible::Shows shows = [this](const Element& e) -> std::string {
-        const Item& it = item(e.name, e.index);
-        if (e.kind == Kind::Label || e.kind == Kind::Button) return it.caption;
-        return it.visible ? std::string(accessible::shownName(e)) : std::string();
-    };
-    for (const accessible::Entry& entry : accessible::entries()) {
-        if (entry.tree == accessible::Tree::Out || !accessible::hasAny(entry.name)) continue;
-        if (!changed.empty()) {
-            const auto quoted = accessible::quotedNames(entry);
-            if (std::find(quoted.begin(), quoted.end(), changed) == quoted.end()) continue;
-        }
-        Item& it = item(entry.element, entry.index);
-        if (!it.hwnd) continue;
-        std::string name = accessible::pick(entry.name, shows);
-        if (name == it.accessibleName) continue;
-        it.accessibleName = name;
-        SetWindowTextW(it.hwnd, wide(name).c_str());
+std::string MainWindow::accessibleDescription(std::string_view name, int index) const {
+    return utf8(*item(name, index).description);
+}
+
+// A screen reader reads an element's window text as its name.
+void MainWindow::tell(const Element& e, const window::Told& told) {
+    Item& it = item(e);
+    if (told.name && it.hwnd) SetWindowTextW(it.hwnd, wide(*told.name).c_str());
+    if (told.description && *it.description != wide(*told.description)) {
+        *it.description = wide(*told.description);
+        if (it.hwnd) NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, it.hwnd, OBJID_CLIENT, CHILDID_SELF);
     }
+}
+
+void MainWindow::say(const std::string& notice) {
+    SetWindowTextW(notice_, wide(notice).c_str());
+    NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, notice_, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void MainWindow::tileBackground() {
@@ -361,13 +371,13 @@ void MainWindow::tileBackground() {
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
-void MainWindow::setTimerEnabled(bool on) {
+void MainWindow::setTimer1Enabled(bool on) {
     if (on && !timerOn_) SetTimer(hwnd_, Timer1Id, events::Timer1Interval, nullptr);
     if (!on && timerOn_) KillTimer(hwnd_, Timer1Id);
     timerOn_ = on;
 }
 
-void MainWindow::show() {
+void MainWindow::showWindow() {
     RECT outer{};
     GetWindowRect(hwnd_, &outer);
     MONITORINFO monitor{};
@@ -379,7 +389,6 @@ void MainWindow::show() {
                  work.top + std::max(0L, (work.bottom - work.top - height) / 2), 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     ShowWindow(hwnd_, SW_SHOW);
     SetForegroundWindow(hwnd_);
-    SetFocus(element(layout::FirstFocus));
 }
 
 // --- painting ---
@@ -537,89 +546,32 @@ void MainWindow::paintBox(HWND box) {
 // --- events ---
 
 void MainWindow::click(const Item& button) {
-    if (!button.enabled) return;
-    for (const events::Binding& binding : events::Bindings)
-        if (binding.source == events::Source::Click && binding.element == button.element->name) {
-            const int index = button.element->index;
-            run(binding.operation, static_cast<std::int16_t>(index == layout::NoIndex ? 0 : index));
-        }
+    controller_.handle(events::Source::Click, button.element->name, button.element->index);
 }
 
-void MainWindow::run(events::Operation operation, std::int16_t index) {
-    if (!onEvent) return;
-    const std::optional<focus::Control> had = controlOf(GetFocus());
-    const int boxes = boxesOpened();
-    onEvent(operation, index);
-    // Never left on a control that answers nothing, nor on none.
-    if (boxesOpened() != boxes) {
-        const focus::Control next = focus::afterBox(operation, had, [this](const focus::Control& c) { return usable(c); });
-        SetFocus(element(next.element, next.index));
-    }
-}
-
-std::optional<focus::Control> MainWindow::controlOf(HWND hwnd) {
+std::optional<focus::Control> MainWindow::controlOf(HWND hwnd) const {
     const Item* it = itemOf(hwnd);
     if (!it || it->staff) return std::nullopt;
     return focus::Control{it->element->name, it->element->index};
 }
 
-bool MainWindow::usable(const focus::Control& control) const {
-    const Item& it = item(control.element, control.index);
-    return it.hwnd && it.enabled && it.visible && focus::takesFocus(*it.element);
-}
+// A menu leaves the focus where it was, and a box the program's own.
+std::optional<focus::Control> MainWindow::focused() const { return controlOf(GetFocus()); }
 
-std::vector<const MainWindow::Item*> MainWindow::tabOrder() const {
-    std::vector<const Item*> order;
-    for (const focus::Control& stop : focus::tabStops())
-        if (const Item& it = item(stop.element, stop.index); it.hwnd) order.push_back(&it);
-    return order;
-}
-
-void MainWindow::focusNext(HWND from, bool backwards) {
-    const auto order = tabOrder();
-    if (order.empty()) return;
-    const auto n = static_cast<std::ptrdiff_t>(order.size());
-    std::ptrdiff_t at = std::find_if(order.begin(), order.end(), [&](const Item* it) { return it->hwnd == from; }) -
-                        order.begin();
-    if (at == n) at = backwards ? 0 : n - 1;
-    for (std::ptrdiff_t step = 1; step <= n; ++step) {
-        const Item* next = order[static_cast<std::size_t>(((at + (backwards ? -step : step)) % n + n) % n)];
-        if (IsWindowEnabled(next->hwnd) && IsWindowVisible(next->hwnd)) {
-            SetFocus(next->hwnd);
-            return;
-        }
-    }
-}
+void MainWindow::setFocus(const focus::Control& control) { SetFocus(element(control.element, control.index)); }
 
 bool MainWindow::handleKey(const MSG& message) {
     if (message.message != WM_KEYDOWN || (message.hwnd != hwnd_ && GetParent(message.hwnd) != hwnd_)) return false;
-    const bool control = GetKeyState(VK_CONTROL) < 0, alt = GetKeyState(VK_MENU) < 0;
-    if (message.wParam == VK_TAB && !control && !alt) {
-        focusNext(GetFocus(), GetKeyState(VK_SHIFT) < 0);
-        return true;
+    if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    const bool repeat = (message.lParam >> 30) & 1;  // the key was already down: the keyboard's repeat
+    switch (message.wParam) {
+        case VK_TAB: return controller_.key(shift ? window::Key::BackTab : window::Key::Tab, repeat);
+        case VK_LEFT: return !shift && controller_.key(window::Key::Left, repeat);
+        case VK_RIGHT: return !shift && controller_.key(window::Key::Right, repeat);
+        case VK_RETURN: return !shift && controller_.key(window::Key::Enter, repeat);
+        default: return false;
     }
-    if ((message.wParam == VK_LEFT || message.wParam == VK_RIGHT) && !control && !alt && GetKeyState(VK_SHIFT) >= 0) {
-        // Only on a key: elsewhere the arrows are the control's own.
-        const std::optional<focus::Control> from = controlOf(GetFocus());
-        const auto keys = focus::keysByPitch();
-        if (!from || std::find(keys.begin(), keys.end(), *from) == keys.end()) return false;
-        const int step = message.wParam == VK_RIGHT ? 1 : -1;
-        if (const auto to = focus::nextKey(*from, step, [this](const focus::Control& c) { return usable(c); }))
-            SetFocus(element(to->element, to->index));
-        return true;  // at either end the focus stays
-    }
-    if (message.wParam == VK_RETURN && !control && !alt && GetKeyState(VK_SHIFT) >= 0) {
-        // Enter clicks the button with the focus, like Space; elsewhere it is New sound's, the default button.
-        Item* focused = itemOf(GetFocus());
-        if (focused && focused->element->kind == Kind::Button) {
-            click(*focused);
-        } else {
-            const Item& newSound = item("Command1", layout::NoIndex);
-            if (newSound.enabled) click(newSound);
-        }
-        return true;
-    }
-    return false;
 }
 
 LRESULT CALLBACK MainWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -657,6 +609,16 @@ LRESULT CALLBACK MainWindow::buttonProc(HWND hwnd, UINT message, WPARAM wParam, 
     return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
+LRESULT CALLBACK MainWindow::accessibleProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                            DWORD_PTR item) {
+    if (message == WM_GETOBJECT) {
+        const Item& it = *reinterpret_cast<const Item*>(item);
+        if (const LRESULT object = accessible::answerGetObject(hwnd, wParam, lParam, it.description, roleOf(*it.element)))
+            return object;
+    }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
 LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_PAINT: {
@@ -682,10 +644,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_COMMAND: {
             const int id = LOWORD(wParam);
             if (lParam == 0 && id >= FirstMenuId && id < FirstMenuId + static_cast<int>(std::size(layout::Menu))) {
-                const layout::MenuEntry& entry = layout::Menu[id - FirstMenuId];
-                for (const events::Binding& binding : events::Bindings)
-                    if (binding.source == events::Source::MenuClick && binding.element == entry.name)
-                        run(binding.operation, 0);
+                controller_.handle(events::Source::MenuClick, layout::Menu[id - FirstMenuId].name);
                 return 0;
             }
             if (HIWORD(wParam) == BN_CLICKED)
@@ -694,9 +653,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_TIMER:
-            if (wParam == Timer1Id)
-                for (const events::Binding& binding : events::Bindings)
-                    if (binding.source == events::Source::Tick) run(binding.operation, 0);
+            if (wParam == Timer1Id) controller_.handle(events::Source::Tick, events::Timer1);
             return 0;
         case WM_SETCURSOR: {
             if (LOWORD(lParam) != HTCLIENT) break;

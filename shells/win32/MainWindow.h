@@ -1,7 +1,8 @@
 #pragma once
 // The game's one window on Windows: the staff, the keyboard, the counters,
 // the two picture buttons, the labels and the menu, built from the window's
-// tables (window/). It shows and changes; it decides nothing about the game.
+// tables (window/). It shows, delivers its events and keys to the Controller
+// and carries what the Controller tells a screen reader; it decides nothing.
 //
 // The buttons are owner-drawn buttons and the picture boxes windows of
 // their own, stacked as the layout stacks them, each named for a screen
@@ -20,13 +21,14 @@
 
 #include "game/Platform.h"
 #include "shells/win32/PictureFiles.h"
-#include "window/Events.h"
-#include "window/Focus.h"
+#include "window/Controller.h"
 #include "window/Layout.h"
+#include "window/Shell.h"
 
-class MainWindow {
+class MainWindow : public window::Shell {
 public:
-    MainWindow();  // made hidden; show() puts it on the screen
+    // Made hidden; showWindow() puts it on the screen.
+    explicit MainWindow(window::Controller& controller);
     ~MainWindow();
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
@@ -38,34 +40,38 @@ public:
     // the staff's elements inside Picture2.
     RECT place(std::string_view name, int index = layout::NoIndex) const;
 
-    void setEnabled(std::string_view name, int index, bool on);
-    bool enabled(std::string_view name, int index) const;
-    void setVisible(std::string_view name, int index, bool on);
-    bool visible(std::string_view name, int index) const;
-    void setFace(std::string_view name, layout::Rgb colour);
-    layout::Rgb face(std::string_view name) const;
-    void setCaption(quintavo::Label label, const std::string& text);
-    std::string caption(quintavo::Label label) const;
     // What a screen reader reads of an element: its window's text.
     std::string accessibleName(std::string_view name, int index = layout::NoIndex) const;
-
-    // Papers the surface with the clef tile that Picture1 holds.
-    void tileBackground();
-    void setTimerEnabled(bool on);
+    // What the window last told of an element's description.
+    std::string accessibleDescription(std::string_view name, int index = layout::NoIndex) const;
+    // The object that carries the notices, named by the last one.
+    HWND noticeCarrier() const { return notice_; }
     bool timerEnabled() const { return timerOn_; }
-    // Centred on the screen, with the focus on New sound.
-    void show();
+    layout::Rgb face(std::string_view name) const;
     int dpi() const { return dpi_; }
 
     // The window's own keys, before the element with the focus gets them:
-    // Tab and Shift+Tab walk the designed tab order; Left and Right walk the
-    // keys in pitch order; Enter clicks the button with the focus, or New
-    // sound. True when the key was the window's.
+    // Tab, Shift+Tab, Left, Right and Enter go to the Controller. True when
+    // the key was the window's.
     bool handleKey(const MSG& message);
 
-    // Runs each event's operation (window/Events.h). Once an operation that
-    // opened a box is done, the focus goes where window/Focus.h says.
-    std::function<void(events::Operation operation, std::int16_t index)> onEvent;
+    // window::Shell
+    void setEnabled(const layout::Element& element, bool on) override;
+    bool enabled(const layout::Element& element) const override;
+    void setVisible(const layout::Element& element, bool on) override;
+    bool visible(const layout::Element& element) const override;
+    void setFace(const layout::Element& button, layout::Rgb colour) override;
+    void setCaption(const layout::Element& label, const std::string& text) override;
+    std::string caption(const layout::Element& element) const override;
+    void setTimer1Enabled(bool on) override;
+    void tileBackground() override;
+    // Centred on the screen.
+    void showWindow() override;
+    std::optional<focus::Control> focused() const override;
+    void setFocus(const focus::Control& control) override;
+    void tell(const layout::Element& element, const window::Told& told) override;
+    void say(const std::string& notice) override;
+
     // The close box, the system menu or Alt+F4.
     std::function<void()> onClose;
 
@@ -75,7 +81,8 @@ private:
         bool staff = false;  // inside Picture2
         HWND hwnd = nullptr;
         std::string caption;
-        std::string accessibleName;
+        // What a screen reader's client reads as its description, at each query.
+        std::shared_ptr<std::wstring> description = std::make_shared<std::wstring>();
         bool enabled = true, visible = true;
         std::optional<layout::Rgb> face;
         layout::Rect rect;  // logical pixels, in its container
@@ -89,13 +96,17 @@ private:
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK boxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR);
+    static LRESULT CALLBACK accessibleProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR item);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
     void build();
     void placeAll();  // at the window's density
     Item& item(std::string_view name, int index);
     const Item& item(std::string_view name, int index) const;
+    Item& item(const layout::Element& e) { return item(e.name, e.index); }
+    const Item& item(const layout::Element& e) const { return item(e.name, e.index); }
     Item* itemOf(HWND hwnd);
+    const Item* itemOf(HWND hwnd) const;
     HFONT font(const layout::Font& font);
     int dev(int logical) const { return MulDiv(logical, dpi_, 96); }
     RECT devRect(const layout::Rect& r) const;
@@ -106,15 +117,12 @@ private:
     void drawButton(const DRAWITEMSTRUCT& draw);
     void drawChildLabel(const DRAWITEMSTRUCT& draw);
     void paintBox(HWND box);
-    void refreshNames(std::string_view changed);
     void click(const Item& button);
-    void run(events::Operation operation, std::int16_t index);
-    std::optional<focus::Control> controlOf(HWND hwnd);
-    bool usable(const focus::Control& control) const;
-    std::vector<const Item*> tabOrder() const;
-    void focusNext(HWND from, bool backwards);
+    std::optional<focus::Control> controlOf(HWND hwnd) const;
 
+    window::Controller& controller_;
     HWND hwnd_ = nullptr;
+    HWND notice_ = nullptr;
     HWND tooltip_ = nullptr;
     HCURSOR arrow_ = nullptr;
     int dpi_ = 96;

@@ -9,37 +9,31 @@
 #include "shells/win32/Text.h"
 #include "sound/WasapiSoundOutput.h"
 
-MainWindow& Win32Platform::window() {
-    if (!window_) {
-        window_.emplace();
-        if (!timer1Enabled_) window_->setTimerEnabled(false);  // built with Timer1 on
-        if (wire_) wire_(*window_);
-    }
-    return *window_;
-}
+namespace {
+
+std::unique_ptr<sound::SoundOutput> wasapi() { return std::make_unique<sound::WasapiSoundOutput>(); }
+
+}  // namespace
+
+Win32Platform::Win32Platform()
+    : DesktopPlatform(
+          [this](window::Controller& controller) -> window::Shell& {
+              window_.emplace(controller).onClose = [] { ExitProcess(0); };  // no farewell, nothing written
+              return *window_;
+          },
+          wasapi) {}
+
+Win32Platform::Win32Platform(MakeShell makeShell) : DesktopPlatform(std::move(makeShell), wasapi) {}
 
 // Until the main window shows, the boxes have none for owner: they open
 // centred on the screen, modal all the same.
-HWND Win32Platform::boxOwner() const {
-    return window_ && IsWindowVisible(window_->hwnd()) ? window_->hwnd() : nullptr;
+HWND Win32Platform::boxOwner() { return built() && IsWindowVisible(window().hwnd()) ? window().hwnd() : nullptr; }
+
+void Win32Platform::showMessage(const std::string& prompt, const std::optional<std::string>& title, bool warning) {
+    showMessageBox(boxOwner(), prompt, title.value_or(ApplicationName), warning);
 }
 
-void Win32Platform::messageBox(const std::string& prompt) { showMessageBox(boxOwner(), prompt, ApplicationName, false); }
-
-void Win32Platform::messageBox(const std::string& prompt, const std::string& title) {
-    showMessageBox(boxOwner(), prompt, title, false);
-}
-
-void Win32Platform::warningBox(const std::string& prompt) { showMessageBox(boxOwner(), prompt, ApplicationName, true); }
-
-std::string Win32Platform::inputBox(const std::string& prompt) { return askName(boxOwner(), prompt, ApplicationName); }
-
-sound::SoundPlayer& Win32Platform::player() {
-    if (!player_) player_.emplace(std::make_unique<sound::WasapiSoundOutput>());
-    return *player_;
-}
-
-void Win32Platform::playSound(const std::string& path) { player().play(path); }
+std::string Win32Platform::askText(const std::string& prompt) { return askName(boxOwner(), prompt, ApplicationName); }
 
 std::string Win32Platform::programFolder() {
     std::wstring path(MAX_PATH, L'\0');
@@ -71,26 +65,5 @@ std::string Win32Platform::dateText() {
                   static_cast<unsigned>(now.wYear % 100));
     return text;
 }
-
-void Win32Platform::setTimer1Enabled(bool on) {
-    if (!window_) {
-        timer1Enabled_ = on;  // a window built later takes this state
-        return;
-    }
-    window_->setTimerEnabled(on);
-}
-
-void Win32Platform::setCommand1Enabled(bool on) { window().setEnabled("Command1", layout::NoIndex, on); }
-bool Win32Platform::command1Enabled() { return window().enabled("Command1", layout::NoIndex); }
-void Win32Platform::setCommand1BackColor(quintavo::Rgb colour) { window().setFace("Command1", colour); }
-void Win32Platform::setKeyEnabled(std::int16_t key, bool on) { window().setEnabled("Command2", key, on); }
-bool Win32Platform::keyEnabled(std::int16_t key) { return window().enabled("Command2", key); }
-void Win32Platform::setNoteHeadVisible(std::int16_t note, bool on) { window().setVisible("Shape1", note, on); }
-bool Win32Platform::noteHeadVisible(std::int16_t note) { return window().visible("Shape1", note); }
-void Win32Platform::setLine6Visible(bool on) { window().setVisible("Line6", layout::NoIndex, on); }
-bool Win32Platform::line6Visible() { return window().visible("Line6", layout::NoIndex); }
-void Win32Platform::setCaption(quintavo::Label label, const std::string& text) { window().setCaption(label, text); }
-std::string Win32Platform::caption(quintavo::Label label) { return window().caption(label); }
-void Win32Platform::tileBackground() { window().tileBackground(); }
 
 void Win32Platform::endProgram() { ExitProcess(0); }

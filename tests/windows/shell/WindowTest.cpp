@@ -15,12 +15,15 @@
 #include <thread>
 #include <vector>
 
+#include "game/Game.h"
+#include "game/MenuCommands.h"
 #include "shells/win32/MainWindow.h"
 #include "shells/win32/MessageBoxes.h"
 #include "shells/win32/NamePrompt.h"
 #include "shells/win32/PictureFiles.h"
 #include "shells/win32/Resources.h"
 #include "shells/win32/Text.h"
+#include "shells/win32/Win32Platform.h"
 #include "window/AccessibleNames.h"
 #include "window/Menu.h"
 
@@ -58,21 +61,11 @@ RECT childRect(HWND parent, HWND child) {
 
 std::string textOf(HWND hwnd) { return utf8(windowText(hwnd)); }
 
-MSG keyDown(HWND hwnd, WPARAM key) { return MSG{hwnd, WM_KEYDOWN, key, 0, 0, {}}; }
-
-struct Ran {
-    events::Operation operation;
-    std::int16_t index;
-    bool operator==(const Ran&) const = default;
-};
-
+// The window as the program builds it, through its platform and Controller.
 class WindowTest : public ::testing::Test {
 protected:
-    MainWindow window;
-    std::vector<Ran> ran;
-    void SetUp() override {
-        window.onEvent = [this](events::Operation operation, std::int16_t index) { ran.push_back({operation, index}); };
-    }
+    Win32Platform platform;
+    MainWindow& window = platform.window();
     HWND e(std::string_view name, int index = NoIndex) { return window.element(name, index); }
     HWND childAt(int x, int y) {
         return ChildWindowFromPointEx(window.hwnd(), POINT{x, y}, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
@@ -133,10 +126,10 @@ TEST_F(WindowTest, AScreenReaderReadsEveryKeyButtonAndCounterByItsName) {
     EXPECT_EQ(textOf(e("Command4")), "Riascolto la nota");
     EXPECT_EQ(textOf(e("Picture2")), "Pentagramma");
 
-    window.setCaption(Label::lblScore1, "3");
-    window.setCaption(Label::lblScore, "12");
-    window.setCaption(Label::lblconto, "00:14:59");
-    window.setCaption(Label::lblnome1, "Zoë");
+    platform.setCaption(Label::lblScore1, "3");
+    platform.setCaption(Label::lblScore, "12");
+    platform.setCaption(Label::lblconto, "00:14:59");
+    platform.setCaption(Label::lblnome1, "Zoë");
     EXPECT_EQ(textOf(e("lblScore1")), "Risposte errate: 3");
     EXPECT_EQ(textOf(e("lblScore")), "Risposte esatte: 12");
     EXPECT_EQ(textOf(e("lblconto")), "Tempo restante 00:14:59");
@@ -152,8 +145,8 @@ TEST_F(WindowTest, AScreenReaderReadsEveryKeyButtonAndCounterByItsName) {
         {"", "", "Ancora nessun record"},
     };
     for (const auto& row : records) {
-        window.setCaption(Label::lblnome, row.holder);
-        window.setCaption(Label::lblpunti, row.score);
+        platform.setCaption(Label::lblnome, row.holder);
+        platform.setCaption(Label::lblpunti, row.score);
         EXPECT_EQ(textOf(e("Label2")), row.read);
     }
     // What only shows, or is told by another element, has no window of its own.
@@ -161,137 +154,9 @@ TEST_F(WindowTest, AScreenReaderReadsEveryKeyButtonAndCounterByItsName) {
         EXPECT_EQ(e(shown), nullptr) << shown;
 }
 
-TEST_F(WindowTest, TabWalksTheDesignedOrderAndPassesOverADisabledKey) {
-    window.show();
-    std::vector<HWND> expected{e("Command1")};
-    for (int key = 1; key <= 7; ++key) expected.push_back(e("Command2", key));
-    for (int key = 1; key <= 4; ++key) expected.push_back(e("Command3", key));
-    expected.push_back(e("Command2", 8));
-    expected.push_back(e("Picture2"));  // the hidden clef tile under the staff is no stop
-    for (int key = 9; key <= 11; ++key) expected.push_back(e("Command2", key));
-    for (int key = 5; key <= 7; ++key) expected.push_back(e("Command3", key));
-    expected.push_back(e("Command4"));
-    expected.push_back(e("Command1"));
-    ASSERT_EQ(GetFocus(), expected[0]);
-    for (std::size_t i = 1; i < expected.size(); ++i) {
-        EXPECT_TRUE(window.handleKey(keyDown(GetFocus(), VK_TAB)));
-        EXPECT_EQ(GetFocus(), expected[i]) << "stop " << i;
-    }
-    window.setEnabled("Command2", 1, false);
-    window.handleKey(keyDown(GetFocus(), VK_TAB));
-    EXPECT_EQ(GetFocus(), e("Command2", 2)) << "the disabled key is passed over";
-}
-
-TEST_F(WindowTest, LeftAndRightWalkTheKeysInPitchOrderPassingOverADisabledOne) {
-    window.show();
-    window.setEnabled("Command2", 3, false);  // mi
-    SetFocus(e("Command2", 1));
-    const std::vector<HWND> walk{e("Command3", 1), e("Command2", 2), e("Command3", 2), e("Command2", 4),
-                                 e("Command3", 3)};
-    for (HWND expected : walk) {
-        EXPECT_TRUE(window.handleKey(keyDown(GetFocus(), VK_RIGHT)));
-        EXPECT_EQ(GetFocus(), expected);
-    }
-    window.handleKey(keyDown(GetFocus(), VK_LEFT));
-    EXPECT_EQ(GetFocus(), e("Command2", 4));
-    SetFocus(e("Command2", 1));
-    window.handleKey(keyDown(GetFocus(), VK_LEFT));
-    EXPECT_EQ(GetFocus(), e("Command2", 1)) << "at the lowest key the focus stays";
-    SetFocus(e("Command1"));
-    EXPECT_FALSE(window.handleKey(keyDown(GetFocus(), VK_RIGHT))) << "off the keys the arrows are the control's own";
-}
-
-TEST_F(WindowTest, AfterABoxTheFocusGoesWhereAChildWantsIt) {
-    window.show();
-    using events::Operation;
-    const struct {
-        const char* what;
-        Operation operation;
-        HWND had;
-        std::function<void()> inTheBox;  // what the operation changes while its box is open
-        HWND then;
-    } table[] = {
-        {"a right answer", Operation::KeyClicked, e("Command2", 7),
-         [this] {
-             for (int key = 1; key <= 11; ++key) window.setEnabled("Command2", key, false);
-         },
-         e("Command1")},
-        {"the help", Operation::ShowHelp, e("Command2", 5), [] {}, e("Command2", 5)},
-        {"the counters, from the staff", Operation::ShowWrongCount, e("Picture2"), [] {}, e("Picture2")},
-    };
-    for (const auto& row : table) {
-        SCOPED_TRACE(row.what);
-        for (int key = 1; key <= 11; ++key) window.setEnabled("Command2", key, true);
-        SetFocus(row.had);
-        window.onEvent = [&](events::Operation, std::int16_t) {
-            std::thread closer([] {
-                HWND box = nullptr;
-                for (int i = 0; i < 4000 && !(box = FindWindowW(L"#32770", nullptr)); ++i) Sleep(5);
-                if (box) PostMessageW(box, WM_COMMAND, IDOK, 0);
-            });
-            showMessageBox(window.hwnd(), "Esatte 0", "Quintavo", false);
-            closer.join();
-            row.inTheBox();
-        };
-        if (row.operation == Operation::KeyClicked) SendMessageW(row.had, BM_CLICK, 0, 0);
-        else SendMessageW(window.hwnd(), WM_COMMAND, MAKEWPARAM(1000 + (row.operation == Operation::ShowHelp ? 8 : 7), 0), 0);
-        EXPECT_EQ(GetFocus(), row.then);
-    }
-}
-
-TEST_F(WindowTest, EnterClicksTheButtonWithTheFocusElseNewSound) {
-    window.show();
-    SetFocus(e("Command2", 5));
-    window.handleKey(keyDown(GetFocus(), VK_RETURN));
-    SetFocus(e("Picture2"));
-    window.handleKey(keyDown(GetFocus(), VK_RETURN));
-    window.setEnabled("Command1", NoIndex, false);
-    window.handleKey(keyDown(GetFocus(), VK_RETURN));  // New sound disabled: nothing
-    EXPECT_EQ(ran, (std::vector<Ran>{{events::Operation::KeyClicked, 5}, {events::Operation::NewSound, 0}}));
-}
-
-TEST_F(WindowTest, EachEventRunsItsOperationAndNothingElseRunsAny) {
-    using events::Operation;
-    SendMessageW(e("Command1"), BM_CLICK, 0, 0);
-    for (int key = 1; key <= 11; ++key) SendMessageW(e("Command2", key), BM_CLICK, 0, 0);
-    SendMessageW(e("Command4"), BM_CLICK, 0, 0);
-    std::vector<Ran> expected{{Operation::NewSound, 0}};
-    for (std::int16_t key = 1; key <= 11; ++key) expected.push_back({Operation::KeyClicked, key});
-    expected.push_back({Operation::ReplayNote, 0});
-    EXPECT_EQ(ran, expected);
-
-    ran.clear();
-    for (int key = 1; key <= 7; ++key) SendMessageW(e("Command3", key), BM_CLICK, 0, 0);
-    window.setEnabled("Command2", 4, false);
-    SendMessageW(e("Command2", 4), BM_CLICK, 0, 0);
-    EXPECT_EQ(ran, std::vector<Ran>{}) << "black keys and a disabled key run nothing";
-
-    // The menu, entry by entry, as the window receives it.
-    const std::map<std::string_view, Operation> commands{{"ripeti", Operation::ReplayNote},
-                                                         {"esatte", Operation::ShowCorrectCount},
-                                                         {"sbagliate", Operation::ShowWrongCount},
-                                                         {"help", Operation::ShowHelp},
-                                                         {"exit", Operation::ExitRun}};
-    for (std::size_t i = 0; i < std::size(layout::Menu); ++i) {
-        const layout::MenuEntry& entry = layout::Menu[i];
-        if (layout::opensList(entry)) continue;
-        ran.clear();
-        SendMessageW(window.hwnd(), WM_COMMAND, MAKEWPARAM(1000 + i, 0), 0);
-        const auto found = commands.find(entry.name);
-        if (found == commands.end())
-            EXPECT_EQ(ran, std::vector<Ran>{}) << entry.name;
-        else
-            EXPECT_EQ(ran, (std::vector<Ran>{{found->second, 0}})) << entry.name;
-    }
-    ran.clear();
-    window.setTimerEnabled(true);
-    ASSERT_TRUE(pumpUntil([&] { return ran.size() >= 2; })) << "Timer1 ticks";
-    EXPECT_EQ(ran[0], (Ran{Operation::CountdownTick, 0}));
-}
-
 TEST_F(WindowTest, TheSurfaceShowsTheTilesTheStaffAndNewSoundsFace) {
-    window.tileBackground();
-    window.show();
+    platform.tileBackground();
+    window.showWindow();
     UpdateWindow(window.hwnd());
     ASSERT_TRUE(pumpUntil([] { return true; }));
     HDC dc = GetDC(window.hwnd());
@@ -308,8 +173,8 @@ TEST_F(WindowTest, TheSurfaceShowsTheTilesTheStaffAndNewSoundsFace) {
     EXPECT_EQ(pixel(20, 480), windowColour) << "the strip between two rows, 69 pixels apart";
     EXPECT_EQ(pixel(100, 60), (layout::Rgb{192, 255, 255})) << "the staff's light cyan";
     EXPECT_EQ(pixel(597, 360), (layout::Rgb{0, 255, 255})) << "New sound's cyan face";
-    window.setEnabled("Command1", NoIndex, false);
-    window.setFace("Command1", {255, 255, 255});
+    platform.setCommand1Enabled(false);
+    platform.setCommand1BackColor({255, 255, 255});
     UpdateWindow(window.hwnd());
     EXPECT_EQ(pixel(597, 360), (layout::Rgb{255, 255, 255})) << "white, and its picture with it";
     ReleaseDC(window.hwnd(), dc);
@@ -344,7 +209,7 @@ TEST_F(WindowTest, PointersAndTooltipsAreTheDesignedOnes) {
 TEST_F(WindowTest, APointerRestingOnAButtonIsNotTracked) {
     // The buttons draw no hover look; under Wine, tracking the pointer for
     // one polls it many times a second for as long as it rests there.
-    window.show();
+    window.showWindow();
     for (HWND button : {e("Command2", 7), e("Command3", 1), e("Command1")}) {
         SendMessageW(button, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
         TRACKMOUSEEVENT tracked{};
@@ -357,13 +222,13 @@ TEST_F(WindowTest, APointerRestingOnAButtonIsNotTracked) {
 
 TEST_F(WindowTest, ACounterGrowsByItsDigitsAndNeverSlidesUnderTheKeyboard) {
     const RECT score = childRect(window.hwnd(), e("lblScore"));
-    window.setCaption(Label::lblScore, "32767");
+    platform.setCaption(Label::lblScore, "32767");
     const RECT grown = childRect(window.hwnd(), e("lblScore"));
     EXPECT_EQ(grown.left, score.left);
     EXPECT_GT(grown.right, score.right);
-    window.setCaption(Label::lblScore1, "32767");
+    platform.setCaption(Label::lblScore1, "32767");
     EXPECT_LE(childRect(window.hwnd(), e("lblScore1")).right, window.place("Line7").left);
-    window.setCaption(Label::lblScore1, "5");
+    platform.setCaption(Label::lblScore1, "5");
     EXPECT_EQ(childRect(window.hwnd(), e("lblScore1")), window.place("lblScore1"));
 }
 
@@ -507,19 +372,22 @@ TEST(NamePrompt, GivesTheTypedNameOnOkAndNothingOnAnnullaOrClose) {
 }
 
 TEST(Boxes, Timer1TicksWhileABoxWaitsForOk) {
-    MainWindow window;
-    std::atomic<int> ticks{0};
-    window.onEvent = [&](events::Operation operation, std::int16_t) {
-        if (operation == events::Operation::CountdownTick) ++ticks;
-    };
+    Win32Platform platform;
+    quintavo::Game game(platform);
+    quintavo::MenuCommands menu(game.state, platform);
+    platform.controller().connect(game, menu);
+    game.countdown.StartCountdown();
+    // Read as a screen reader reads it, from another thread: the window answers inside the box's own loop.
+    HWND clock = platform.window().element("lblconto");
+    const auto ticked = [clock] { return textOf(clock) <= "Tempo restante 00:14:58"; };
     SeenBox seen;
     std::thread answer = answerBox(seen, [&](HWND box) {
-        for (int i = 0; i < 2000 && ticks < 2; ++i) Sleep(10);
+        for (int i = 0; i < 2000 && !ticked(); ++i) Sleep(10);
         pressOk(box);
     });
-    showMessageBox(window.hwnd(), "Esatte 0", "Quintavo", false);
+    showMessageBox(platform.window().hwnd(), "Esatte 0", "Quintavo", false);
     answer.join();
-    EXPECT_GE(ticks.load(), 2);
+    EXPECT_LE(platform.caption(Label::lblconto), "00:14:58");
 }
 
 }  // namespace

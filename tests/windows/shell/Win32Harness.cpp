@@ -1,0 +1,151 @@
+// The Win32 window under Wine, for the window's conformance tests: clicks
+// as the mouse's button messages reach a control, keys as the program's
+// message loop hands them on, names read by an MSAA client, and the notices
+// heard through a WinEvent hook, out of context, as a screen reader listens.
+#include <windows.h>
+#include <oleacc.h>
+
+#include "shells/win32/Text.h"
+#include "shells/win32/Win32Platform.h"
+#include "tests/shells/ShellHarness.h"
+#include "window/Menu.h"
+
+namespace shells::test {
+namespace {
+
+class Win32Harness;
+Win32Harness* listening = nullptr;
+
+// What an MSAA client reads of a window's own object.
+std::string accessibleText(HWND hwnd, bool description) {
+    IAccessible* object = nullptr;
+    if (!hwnd || FAILED(AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                                   reinterpret_cast<void**>(&object))))
+        return {};
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR text = nullptr;
+    const HRESULT read = description ? object->get_accDescription(self, &text) : object->get_accName(self, &text);
+    object->Release();
+    std::string result = SUCCEEDED(read) && text ? utf8(text) : std::string();
+    SysFreeString(text);
+    return result;
+}
+
+class Win32Harness : public ShellHarness {
+public:
+    Win32Harness() {
+        listening = this;
+        hook_ = SetWinEventHook(EVENT_OBJECT_LIVEREGIONCHANGED, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr, heard,
+                                GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    }
+    ~Win32Harness() override {
+        if (hook_) UnhookWinEvent(hook_);
+        listening = nullptr;
+    }
+
+    window::WindowPlatform& platform() override { return platform_; }
+    Recorded& recorded() override { return platform_; }
+
+    void click(const focus::Control& control) override {
+        HWND hwnd = window().element(control.element, control.index);
+        if (!hwnd) return;
+        SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+        SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+        settle();
+    }
+    void clickMenu(std::string_view entry) override {
+        for (std::size_t i = 0; i < std::size(layout::Menu); ++i)
+            if (layout::Menu[i].name == entry)
+                SendMessageW(window().hwnd(), WM_COMMAND, MAKEWPARAM(1000 + i, 0), 0);
+        settle();
+    }
+    void press(window::Key key, int held) override {
+        const bool shift = key == window::Key::BackTab;
+        const WORD code = key == window::Key::Tab || key == window::Key::BackTab ? VK_TAB
+                          : key == window::Key::Left                             ? VK_LEFT
+                          : key == window::Key::Right                            ? VK_RIGHT
+                                                                                  : VK_RETURN;
+        BYTE keys[256]{};
+        GetKeyboardState(keys);
+        const BYTE shiftWas = keys[VK_SHIFT];
+        keys[VK_SHIFT] = shift ? 0x80 : 0;
+        SetKeyboardState(keys);
+        for (int i = 0; i <= held; ++i) loop(WM_KEYDOWN, code, i > 0);
+        loop(WM_KEYUP, code, true);
+        keys[VK_SHIFT] = shiftWas;
+        SetKeyboardState(keys);
+        settle();
+    }
+    void pressSpace(int held) override {
+        for (int i = 0; i <= held; ++i) loop(WM_KEYDOWN, VK_SPACE, i > 0);
+        loop(WM_KEYUP, VK_SPACE, true);
+        settle();
+    }
+    void tick() override {
+        SendMessageW(window().hwnd(), WM_TIMER, 1, 0);
+        settle();
+    }
+
+    std::optional<focus::Control> focus() override {
+        HWND focused = GetFocus();
+        for (const focus::Control& c : focus::tabStops())
+            if (focused && window().element(c.element, c.index) == focused) return c;
+        return std::nullopt;
+    }
+    bool enabled(const focus::Control& c) override { return IsWindowEnabled(window().element(c.element, c.index)); }
+    std::string name(const layout::Element& e) override { return accessibleText(window().element(e.name, e.index), false); }
+    std::string description(const layout::Element& e) override {
+        return accessibleText(window().element(e.name, e.index), true);
+    }
+    std::vector<std::string> notices() override {
+        settle();
+        return heard_;
+    }
+
+private:
+    MainWindow& window() { return platform_.window(); }
+
+    // As the program's message loop: the window's keys first, then the control's.
+    void loop(UINT message, WPARAM code, bool wasDown) {
+        const LPARAM flags = 1 | (wasDown ? LPARAM{1} << 30 : 0) | (message == WM_KEYUP ? LPARAM{1} << 31 : 0);
+        MSG msg{GetFocus(), message, code, flags, 0, {}};
+        if (window().handleKey(msg)) return;
+        TranslateMessage(&msg);
+        SendMessageW(msg.hwnd, message, code, flags);
+    }
+    // Delivers what the window posted, and the screen reader's events.
+    static void settle() {
+        MSG message;
+        for (int round = 0; round < 3; ++round) {
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+            Sleep(1);
+        }
+    }
+    static void CALLBACK heard(HWINEVENTHOOK, DWORD, HWND hwnd, LONG object, LONG child, DWORD, DWORD) {
+        if (!listening) return;
+        IAccessible* said = nullptr;
+        VARIANT which{};
+        if (FAILED(AccessibleObjectFromEvent(hwnd, static_cast<DWORD>(object), static_cast<DWORD>(child), &said, &which)))
+            return;
+        BSTR text = nullptr;
+        if (SUCCEEDED(said->get_accName(which, &text)) && text) listening->heard_.push_back(utf8(text));
+        SysFreeString(text);
+        VariantClear(&which);
+        said->Release();
+    }
+
+    HWINEVENTHOOK hook_ = nullptr;
+    std::vector<std::string> heard_;
+    RecordingPlatform<Win32Platform> platform_;
+};
+
+}  // namespace
+
+std::unique_ptr<ShellHarness> makeHarness() { return std::make_unique<Win32Harness>(); }
+
+}  // namespace shells::test
