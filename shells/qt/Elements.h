@@ -1,5 +1,6 @@
 #pragma once
 // The simple kinds of window element: labels, lines and oval note heads.
+#include <QFrame>
 #include <QLabel>
 #include <QWidget>
 
@@ -48,6 +49,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+};
+
+// A picture box that is a Tab stop: it shows the focus, as the keys do.
+class PictureBox : public QFrame {
+    Q_OBJECT
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // Where an element stands inside its container, in pixels.

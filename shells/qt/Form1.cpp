@@ -100,7 +100,7 @@ void Form1::buildElements() {
                 break;
             }
             case Kind::PictureBox: {
-                auto* box = e.picture ? new QLabel(surface_) : new QFrame(surface_);
+                QFrame* box = e.picture ? static_cast<QFrame*>(new QLabel(surface_)) : new PictureBox(surface_);
                 box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
                 box->setLineWidth(layout::PictureBoxBorder);
                 box->setGeometry(pixelGeometry(e));

@@ -79,6 +79,7 @@ MainWindow::MainWindow(window::Controller& controller) : controller_(controller)
 }
 
 MainWindow::~MainWindow() {
+    notices_.reset();  // its annotation off, before its window goes with the main one
     if (hwnd_) DestroyWindow(hwnd_);
     for (auto& [key, handle] : fonts_) DeleteObject(handle);
     if (ground_) DeleteObject(ground_);
@@ -174,8 +175,7 @@ void MainWindow::build() {
     for (Item& it : items_)
         if (it.element->kind == Kind::Label) it.designedWidth = captionWidth(it, it.caption);
 
-    // The notices: an object of their own, never seen, named by the last one.
-    notice_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | SS_LEFT, 0, 0, 0, 0, hwnd_, nullptr, instance, nullptr);
+    notices_ = std::make_unique<Notices>(hwnd_);
 }
 
 void MainWindow::placeAll() {
@@ -352,10 +352,7 @@ void MainWindow::tell(const Element& e, const window::Told& told) {
     }
 }
 
-void MainWindow::say(const std::string& notice) {
-    SetWindowTextW(notice_, wide(notice).c_str());
-    NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, notice_, OBJID_CLIENT, CHILDID_SELF);
-}
+void MainWindow::say(const std::string& notice) { notices_->say(wide(notice)); }
 
 void MainWindow::tileBackground() {
     RECT outer{};
@@ -539,6 +536,12 @@ void MainWindow::paintBox(HWND box) {
                 }
             }
         DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT);
+        // A Tab stop shows that it has the focus, as the keys do.
+        if (GetFocus() == box) {
+            RECT focus = r;
+            InflateRect(&focus, -dev(layout::PictureBoxBorder + 2), -dev(layout::PictureBoxBorder + 2));
+            DrawFocusRect(dc, &focus);
+        }
     }
     EndPaint(box, &ps);
 }
@@ -594,6 +597,7 @@ LRESULT CALLBACK MainWindow::boxProc(HWND hwnd, UINT message, WPARAM wParam, LPA
         return 0;
     }
     if (message == WM_ERASEBKGND) return 1;
+    if (message == WM_SETFOCUS || message == WM_KILLFOCUS) InvalidateRect(hwnd, nullptr, FALSE);
     // A picture box that is a Tab stop takes the focus when clicked, as any control.
     if (message == WM_LBUTTONDOWN && (GetWindowLongW(hwnd, GWL_STYLE) & WS_TABSTOP)) SetFocus(hwnd);
     return DefWindowProcW(hwnd, message, wParam, lParam);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "game/Platform.h"
+#include "shells/win32/Notices.h"
 #include "shells/win32/PictureFiles.h"
 #include "window/Controller.h"
 #include "window/Layout.h"
@@ -45,7 +46,7 @@ public:
     // What the window last told of an element's description.
     std::string accessibleDescription(std::string_view name, int index = layout::NoIndex) const;
     // The object that carries the notices, named by the last one.
-    HWND noticeCarrier() const { return notice_; }
+    HWND noticeCarrier() const { return notices_->carrier(); }
     bool timerEnabled() const { return timerOn_; }
     layout::Rgb face(std::string_view name) const;
     int dpi() const { return dpi_; }
@@ -122,7 +123,7 @@ private:
 
     window::Controller& controller_;
     HWND hwnd_ = nullptr;
-    HWND notice_ = nullptr;
+    std::unique_ptr<Notices> notices_;
     HWND tooltip_ = nullptr;
     HCURSOR arrow_ = nullptr;
     int dpi_ = 96;

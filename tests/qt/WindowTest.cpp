@@ -117,6 +117,28 @@ TEST_F(WindowTest, TheFocusIsTheLastControlsWhileTheMenuBarHoldsIt) {
     EXPECT_EQ(e("Picture1")->focusPolicy(), Qt::NoFocus) << "Picture1, under the staff, is no stop";
 }
 
+TEST_F(WindowTest, TheStaffShowsTheFocusAsTheKeysDo) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QApplication::setActiveWindow(&form);
+    form.setAttribute(Qt::WA_KeyboardFocusChange);  // as once the keyboard has moved the focus
+    QWidget* staff = e("Picture2");
+    // Along the top of where a focus rectangle stands, inside the border.
+    const auto marked = [&] {
+        const QImage seen = staff->grab().toImage();
+        int dots = 0;
+        for (int x = 10; x < 200; ++x)
+            if (seen.pixelColor(x, 4) != QColor(192, 255, 255)) ++dots;
+        return dots;
+    };
+    form.whiteKey(3)->setFocus();
+    EXPECT_EQ(marked(), 0) << "the staff without the focus";
+    staff->setFocus();
+    EXPECT_GT(marked(), 50) << "the staff with the focus";
+    form.command4()->setFocus();
+    EXPECT_EQ(marked(), 0);
+}
+
 TEST_F(WindowTest, AtTheStartTheHeadsAndTheLedgerLineAreHidden) {
     for (int n = 1; n <= 8; ++n) EXPECT_FALSE(form.noteHead(n)->isVisibleTo(&form)) << n;
     EXPECT_FALSE(form.line6()->isVisibleTo(&form));

@@ -180,6 +180,28 @@ TEST_F(WindowTest, TheSurfaceShowsTheTilesTheStaffAndNewSoundsFace) {
     ReleaseDC(window.hwnd(), dc);
 }
 
+TEST_F(WindowTest, TheStaffShowsTheFocusAsTheKeysDo) {
+    window.showWindow();
+    HWND staff = e("Picture2");
+    // Along the top of where a focus rectangle stands, inside the border.
+    const auto marked = [&] {
+        UpdateWindow(staff);
+        HDC dc = GetDC(staff);
+        int dots = 0;
+        for (int x = 10; x < 200; ++x)
+            if (GetPixel(dc, x, 4) != RGB(192, 255, 255)) ++dots;
+        ReleaseDC(staff, dc);
+        return dots;
+    };
+    SetFocus(e("Command2", 3));
+    ASSERT_TRUE(pumpUntil([] { return true; }));
+    EXPECT_EQ(marked(), 0) << "the staff without the focus";
+    SetFocus(staff);
+    EXPECT_GT(marked(), 50) << "the staff with the focus";
+    SetFocus(e("Command4"));
+    EXPECT_EQ(marked(), 0);
+}
+
 TEST_F(WindowTest, PointersAndTooltipsAreTheDesignedOnes) {
     const auto pointerOver = [&](HWND under) {
         SendMessageW(window.hwnd(), WM_SETCURSOR, reinterpret_cast<WPARAM>(under), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
