@@ -12,7 +12,7 @@ bool isSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CH
 // The desktop's own object, asked for all but the description and the role.
 class ElementObject : public IAccessible {
 public:
-    ElementObject(ComPtr<IAccessible> standard, std::shared_ptr<const std::wstring> description, std::optional<long> role)
+    ElementObject(ComPtr<IAccessible> standard, std::shared_ptr<const std::wstring> description, long role)
         : standard_(std::move(standard)), description_(std::move(description)), role_(role) {}
 
     // IUnknown
@@ -54,10 +54,10 @@ public:
         return *description ? S_OK : E_OUTOFMEMORY;
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
-        if (!isSelf(child) || !role_) return standard_->get_accRole(child, role);
+        if (!isSelf(child)) return standard_->get_accRole(child, role);
         if (!role) return E_POINTER;
         role->vt = VT_I4;
-        role->lVal = *role_;
+        role->lVal = role_;
         return S_OK;
     }
 
@@ -110,13 +110,13 @@ private:
     LONG references_ = 1;
     ComPtr<IAccessible> standard_;
     std::shared_ptr<const std::wstring> description_;
-    std::optional<long> role_;
+    long role_;
 };
 
 }  // namespace
 
 LRESULT answerGetObject(HWND hwnd, WPARAM wParam, LPARAM lParam, std::shared_ptr<const std::wstring> description,
-                        std::optional<long> role) {
+                        long role) {
     if (static_cast<LONG>(lParam) != static_cast<LONG>(OBJID_CLIENT)) return 0;
     ComPtr<IAccessible> standard;
     if (FAILED(CreateStdAccessibleObject(hwnd, OBJID_CLIENT, __uuidof(IAccessible),

@@ -36,15 +36,16 @@ bool readAloud(const Element& e) {
     return entry && entry->tree == accessible::Tree::In;
 }
 
-// The role the window's tables give an element, over the desktop's own.
-std::optional<long> roleOf(const Element& e) {
+// The role the window's tables give an element, else its kind's: what
+// Windows' own objects for buttons and labels say, and Wine's do not.
+long roleOf(const Element& e) {
     const accessible::Entry* entry = accessible::find(e.name, e.index);
     switch (entry ? entry->role : accessible::Role::Toolkit) {
         case accessible::Role::Graphic: return ROLE_SYSTEM_GRAPHIC;
         case accessible::Role::Client: return ROLE_SYSTEM_CLIENT;
         case accessible::Role::Toolkit: break;
     }
-    return std::nullopt;
+    return e.kind == Kind::Button ? ROLE_SYSTEM_PUSHBUTTON : e.kind == Kind::Label ? ROLE_SYSTEM_STATICTEXT : ROLE_SYSTEM_CLIENT;
 }
 
 }  // namespace

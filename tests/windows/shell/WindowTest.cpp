@@ -6,11 +6,13 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <oleacc.h>
 #include <objbase.h>
 
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -152,6 +154,76 @@ TEST_F(WindowTest, AScreenReaderReadsEveryKeyButtonAndCounterByItsName) {
     // What only shows, or is told by another element, has no window of its own.
     for (const char* shown : {"lblnome", "lblpunti", "Label3", "tempo", "lblnome1", "Line7", "Line8"})
         EXPECT_EQ(e(shown), nullptr) << shown;
+}
+
+// As a screen reader's object navigation walks the window: every object it
+// reaches, with the name and role it reads.
+struct Reached {
+    std::string name;
+    long role = 0;
+    bool invisible = false;
+};
+std::vector<Reached> walk(HWND window) {
+    IAccessible* client = nullptr;
+    std::vector<Reached> reached;
+    if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&client))))
+        return reached;
+    long count = 0;
+    client->get_accChildCount(&count);
+    std::vector<VARIANT> children(static_cast<std::size_t>(count));
+    long got = 0;
+    AccessibleChildren(client, 0, count, children.data(), &got);
+    for (long i = 0; i < got; ++i) {
+        VARIANT& child = children[static_cast<std::size_t>(i)];
+        if (child.vt != VT_DISPATCH) continue;
+        IAccessible* window_object = nullptr;
+        child.pdispVal->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(&window_object));
+        HWND hwnd = nullptr;
+        WindowFromAccessibleObject(window_object, &hwnd);
+        IAccessible* object = nullptr;  // the window's own object, inside its frame
+        AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                   reinterpret_cast<void**>(&object));
+        VARIANT self{};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        BSTR name = nullptr;
+        VARIANT role{}, state{};
+        Reached r;
+        if (object && SUCCEEDED(object->get_accName(self, &name)) && name) r.name = utf8(name);
+        if (object && SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4) r.role = role.lVal;
+        if (object && SUCCEEDED(object->get_accState(self, &state)) && state.vt == VT_I4)
+            r.invisible = state.lVal & STATE_SYSTEM_INVISIBLE;
+        SysFreeString(name);
+        if (object) object->Release();
+        if (window_object) window_object->Release();
+        VariantClear(&child);
+        reached.push_back(r);
+    }
+    client->Release();
+    return reached;
+}
+
+TEST_F(WindowTest, AnMsaaClientMeetsEveryControlNamedInItsRoleAndNothingUnnamed) {
+    window.showWindow();
+    std::map<std::string, long> roles;
+    int shown = 0;
+    for (const Reached& r : walk(window.hwnd())) {
+        if (r.invisible) continue;  // a reader's walk passes over what is not on view
+        ++shown;
+        EXPECT_FALSE(r.name.empty()) << "an unnamed object, role " << r.role;
+        roles[r.name] = r.role;
+    }
+    EXPECT_EQ(shown, 5 + 11 + 7 + 2 + 1) << "labels, keys, buttons, staff";
+    EXPECT_EQ(roles["do basso"], ROLE_SYSTEM_PUSHBUTTON);
+    EXPECT_EQ(roles["tasto nero tra re alto e mi alto"], ROLE_SYSTEM_PUSHBUTTON);
+    EXPECT_EQ(roles["Nuovo suono"], ROLE_SYSTEM_PUSHBUTTON);
+    EXPECT_EQ(roles["Riascolto la nota"], ROLE_SYSTEM_PUSHBUTTON);
+    EXPECT_EQ(roles["Pentagramma"], ROLE_SYSTEM_GRAPHIC);
+    EXPECT_EQ(roles["Risposte errate: 0"], ROLE_SYSTEM_STATICTEXT);
+    EXPECT_EQ(roles["Risposte esatte: 0"], ROLE_SYSTEM_STATICTEXT);
+    EXPECT_EQ(roles.count(""), 0u);
+    EXPECT_EQ(e("Picture1"), nullptr) << "the clef tile under the staff has no object a reader could reach";
 }
 
 TEST_F(WindowTest, TheSurfaceShowsTheTilesTheStaffAndNewSoundsFace) {
