@@ -376,6 +376,10 @@ void MainWindow::setTimer1Enabled(bool on) {
 }
 
 void MainWindow::showWindow() {
+    // Everything the first paint needs is made before the window shows, and
+    // that paint comes at once: no moment of an unpainted window.
+    for (pictures::Picture picture : pictures::AllPictures) pictures_->bitmap(picture);
+    if (groundStale_ || !ground_) paintGround();
     RECT outer{};
     GetWindowRect(hwnd_, &outer);
     MONITORINFO monitor{};
@@ -385,7 +389,9 @@ void MainWindow::showWindow() {
     const int width = outer.right - outer.left, height = outer.bottom - outer.top;
     SetWindowPos(hwnd_, nullptr, work.left + (work.right - work.left - width) / 2,
                  work.top + std::max(0L, (work.bottom - work.top - height) / 2), 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    ShowWindow(hwnd_, SW_SHOW);
+    // Painted, the controls too, before it is made the active window.
+    ShowWindow(hwnd_, SW_SHOWNA);
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     SetForegroundWindow(hwnd_);
 }
 
