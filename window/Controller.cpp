@@ -19,16 +19,30 @@ void Controller::handle(events::Source source, std::string_view element, int ind
     if (source == events::Source::Click && !shell_->enabled(layout::find(element, index))) return;
     const std::optional<focus::Control> had = shell_->focused();
     const int boxes = boxes_;
+    ++running_;
     events::run(binding->operation, *game_, *menu_, static_cast<std::int16_t>(index == layout::NoIndex ? 0 : index));
+    --running_;
     // Never left on a control that answers nothing, nor on none.
     if (boxes_ != boxes)
         setFocus(focus::afterBox(binding->operation, had, [this](const focus::Control& c) { return usable(c); }));
+    else if (running_ == 0 && focusLeft_)
+        if (const auto on = shell_->focused(); on && !usable(*on)) moveFocus(false);
+    if (running_ == 0) focusLeft_ = false;
 }
 
 bool Controller::key(Key key, bool repeat) {
     switch (key) {
         case Key::Tab:
-        case Key::BackTab: moveFocus(key == Key::BackTab); return true;
+        case Key::BackTab:
+            // No Tab reaches the window while an operation runs: this is a
+            // toolkit moving the focus off a control just disabled, which
+            // waits for the operation's end.
+            if (running_ > 0) {
+                focusLeft_ = true;
+                return true;
+            }
+            moveFocus(key == Key::BackTab);
+            return true;
         case Key::Left:
         case Key::Right: {
             // Along the keys only: elsewhere the arrows move nothing, as a
@@ -79,7 +93,13 @@ void Controller::moveFocus(bool backwards, std::optional<focus::Control> skip) {
 
 void Controller::disabling(const Element& element) {
     const focus::Control control{element.name, element.index};
-    if (shell_->focused() == control) moveFocus(false, control);
+    if (shell_->focused() != control) return;
+    // Within an operation the focus moves once, at its end, rather than
+    // along every key it disables, each of which a screen reader would say.
+    if (running_ > 0)
+        focusLeft_ = true;
+    else
+        moveFocus(false, control);
 }
 
 std::string Controller::shows(const Element& element) const {

@@ -52,7 +52,8 @@ public:
     void boxOpening() { ++boxes_; }
 
     // Before an element is disabled: a disabled control cannot keep the
-    // focus, which goes on to the next Tab stop.
+    // focus, which goes on to the next Tab stop; when an operation disables
+    // it, once the operation is done.
     void disabling(const layout::Element& element);
     // After what an element shows has changed (a caption, a note head shown
     // or hidden): the names that quote it and its notice, if it has one.
@@ -74,6 +75,8 @@ private:
     quintavo::Game* game_ = nullptr;
     quintavo::MenuCommands* menu_ = nullptr;
     int boxes_ = 0;
+    int running_ = 0;         // operations under way, one inside another's box
+    bool focusLeft_ = false;  // an operation under way disabled the focused control
     std::map<const accessible::Entry*, Told> told_;
     std::map<const accessible::Notice*, std::string> said_;
 };

@@ -565,8 +565,8 @@ std::optional<focus::Control> MainWindow::controlOf(HWND hwnd) const {
     return focus::Control{it->element->name, it->element->index};
 }
 
-// A menu leaves the focus where it was, and a box the program's own.
-std::optional<focus::Control> MainWindow::focused() const { return controlOf(GetFocus()); }
+// The control that had the focus last: a box holding it leaves it as it was.
+std::optional<focus::Control> MainWindow::focused() const { return controlOf(lastFocused_); }
 
 void MainWindow::setFocus(const focus::Control& control) { SetFocus(element(control.element, control.index)); }
 
@@ -622,6 +622,9 @@ LRESULT CALLBACK MainWindow::buttonProc(HWND hwnd, UINT message, WPARAM wParam, 
 
 LRESULT CALLBACK MainWindow::accessibleProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                             DWORD_PTR item) {
+    if (message == WM_SETFOCUS)
+        if (auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(GetParent(hwnd), GWLP_USERDATA)))
+            self->lastFocused_ = hwnd;
     if (message == WM_GETOBJECT) {
         const Item& it = *reinterpret_cast<const Item*>(item);
         if (const LRESULT object = accessible::answerGetObject(hwnd, wParam, lParam, it.description, roleOf(*it.element)))
@@ -696,6 +699,16 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             placeAll();
             return 0;
         }
+        case WM_ACTIVATE:
+            // Active again, after a box: the focus goes back to the control
+            // that had it, not to the window itself, which would leave a
+            // screen reader on no control at all.
+            if (LOWORD(wParam) != WA_INACTIVE && lastFocused_ && IsWindowEnabled(lastFocused_) &&
+                IsWindowVisible(lastFocused_)) {
+                SetFocus(lastFocused_);
+                return 0;
+            }
+            break;
         case WM_CLOSE:
             if (onClose) onClose();
             return 0;

@@ -123,6 +123,7 @@ private:
 
     window::Controller& controller_;
     HWND hwnd_ = nullptr;
+    HWND lastFocused_ = nullptr;  // the control that had the focus last
     std::unique_ptr<Notices> notices_;
     HWND tooltip_ = nullptr;
     HCURSOR arrow_ = nullptr;

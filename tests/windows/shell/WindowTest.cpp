@@ -274,6 +274,15 @@ TEST_F(WindowTest, TheStaffShowsTheFocusAsTheKeysDo) {
     EXPECT_EQ(marked(), 0);
 }
 
+TEST_F(WindowTest, ActiveAgainAfterABoxTheFocusIsBackOnItsControlNotOnTheWindow) {
+    window.showWindow();
+    SetFocus(e("Command2", 3));
+    SendMessageW(window.hwnd(), WM_ACTIVATE, WA_INACTIVE, 0);  // a box takes the focus
+    SendMessageW(window.hwnd(), WM_ACTIVATE, WA_ACTIVE, 0);    // and gives it back
+    EXPECT_EQ(GetFocus(), e("Command2", 3));
+    EXPECT_EQ(window.focused(), (focus::Control{"Command2", 3}));
+}
+
 TEST_F(WindowTest, PointersAndTooltipsAreTheDesignedOnes) {
     const auto pointerOver = [&](HWND under) {
         SendMessageW(window.hwnd(), WM_SETCURSOR, reinterpret_cast<WPARAM>(under), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
