@@ -9,10 +9,13 @@
 #include <thread>
 
 #include "records/RecordJournal.h"
+#include "win32/WideText.h"
 
 namespace records {
 namespace {
 
+using win32::utf8FromWide;
+using win32::wideFromUtf8;
 using Clock = std::chrono::steady_clock;
 
 // Readers let a writer of the same file in, and let it be renamed or removed
@@ -195,29 +198,6 @@ Error whileBusy(std::chrono::milliseconds wait, Attempt attempt) {
 }
 
 }  // namespace
-
-bool wideFromUtf8(std::string_view text, std::wstring& wide, bool strict) {
-    wide.clear();
-    if (text.empty()) return true;
-    if (text.size() > 0x7fffffff) return false;
-    const int size = static_cast<int>(text.size());
-    const DWORD flags = strict ? MB_ERR_INVALID_CHARS : 0;
-    const int length = MultiByteToWideChar(CP_UTF8, flags, text.data(), size, nullptr, 0);
-    if (length <= 0) return false;
-    wide.resize(static_cast<std::size_t>(length));
-    return MultiByteToWideChar(CP_UTF8, flags, text.data(), size, wide.data(), length) == length;
-}
-
-std::string utf8FromWide(std::wstring_view wide) {
-    std::string text;
-    if (wide.empty() || wide.size() > 0x7fffffff) return text;
-    const int size = static_cast<int>(wide.size());
-    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-    if (length <= 0) return text;
-    text.resize(static_cast<std::size_t>(length));
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, text.data(), length, nullptr, nullptr);
-    return text;
-}
 
 Win32FileCalls::~Win32FileCalls() { closeFolder(); }
 

@@ -4,7 +4,7 @@
 // its open handle to be a file on a disk; FlushFileBuffers for the files,
 // MoveFileExW with write-through for the renames, LockFileEx on the lock file
 // against a second copy of the game. Names and folders are UTF-8 inside the
-// program.
+// program (win32/WideText.h).
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -12,12 +12,6 @@
 #include "records/FileCalls.h"
 
 namespace records {
-
-// UTF-8 to UTF-16 and back. Strict, false for bytes that are no UTF-8, as
-// a file's name must be; otherwise such bytes become U+FFFD, as a text on
-// the screen may.
-bool wideFromUtf8(std::string_view text, std::wstring& wide, bool strict = true);
-std::string utf8FromWide(std::wstring_view wide);
 
 class Win32FileCalls : public FileCalls {
 public:

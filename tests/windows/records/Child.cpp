@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "WinDisk.h"
-#include "records/Win32FileCalls.h"
+#include "win32/WideText.h"
 
 namespace windisk {
 namespace {
@@ -33,7 +33,7 @@ std::wstring quotedArgument(const std::wstring& argument) {
 std::string childProgram() {
     wchar_t path[MAX_PATH + 1];
     const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH + 1);
-    std::string self = records::utf8FromWide(std::wstring_view(path, length));
+    std::string self = win32::utf8FromWide(std::wstring_view(path, length));
     return self.substr(0, self.find_last_of('\\') + 1) + "record_copy.exe";
 }
 

@@ -15,7 +15,7 @@
 #include "game/Game.h"
 #include "game/RecordStore.h"
 #include "records/LegacyRecord.h"
-#include "records/Win32FileCalls.h"
+#include "win32/WideText.h"
 #include "records/WithRecordFiles.h"
 
 namespace {
@@ -219,7 +219,7 @@ TEST(LegacyRecordTest, TheFoldersOfWindows) {
     ASSERT_GT(GetEnvironmentVariableW(L"APPDATA", appData, MAX_PATH + 1), 0u);
     ASSERT_GT(GetEnvironmentVariableW(L"WINDIR", windows, MAX_PATH + 1), 0u);
     const std::string folder = records::recordsFolderOnWindows();
-    EXPECT_EQ(folder, records::utf8FromWide(appData) + "\\Quintavo");
+    EXPECT_EQ(folder, win32::utf8FromWide(appData) + "\\Quintavo");
     EXPECT_TRUE(folder.ends_with("\\AppData\\Roaming\\Quintavo")) << folder;
     EXPECT_EQ(CompareStringOrdinal(windisk::wide(records::windowsFolder()).c_str(), -1, windows, -1, TRUE), CSTR_EQUAL)
         << records::windowsFolder();

@@ -25,7 +25,7 @@
 #include "KillWriter.h"
 #include "RecordRun.h"
 #include "records/LegacyRecord.h"
-#include "records/Win32FileCalls.h"
+#include "win32/WideText.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ int loop(const std::string& folder) {
 
 int hold(const std::string& folder, const std::string& name, const std::string& share, int ms) {
     std::wstring path;
-    records::wideFromUtf8(folder + "\\" + name, path);
+    win32::wideFromUtf8(folder + "\\" + name, path);
     DWORD mode = 0;
     if (share.find('r') != std::string::npos) mode |= FILE_SHARE_READ;
     if (share.find('w') != std::string::npos) mode |= FILE_SHARE_WRITE;
@@ -129,7 +129,7 @@ int carry(const std::string& folder, const std::string& old) {
 
 int wmain(int argc, wchar_t** argv) {
     std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) args.push_back(records::utf8FromWide(argv[i]));
+    for (int i = 1; i < argc; ++i) args.push_back(win32::utf8FromWide(argv[i]));
     const std::string command = args.empty() ? "" : args[0];
     if (command == "run" && args.size() == 5) return run(args[1], args[2], std::stoi(args[3]), args[4]);
     if (command == "kill" && args.size() == 3) return killAt(args[1], args[2]);

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "records/Win32FileCalls.h"
+#include "win32/WideText.h"
 
 namespace windisk {
 namespace {
@@ -21,7 +21,7 @@ std::string unique(const char* stem) {
 std::string tempFolder() {
     wchar_t path[MAX_PATH + 1];
     const DWORD length = GetTempPathW(MAX_PATH + 1, path);
-    std::string folder = records::utf8FromWide(std::wstring_view(path, length));
+    std::string folder = win32::utf8FromWide(std::wstring_view(path, length));
     while (!folder.empty() && folder.back() == '\\') folder.pop_back();
     return folder;
 }
@@ -65,7 +65,7 @@ void removeTree(const std::wstring& path) {
 
 std::wstring wide(const std::string& utf8) {
     std::wstring text;
-    records::wideFromUtf8(utf8, text);
+    win32::wideFromUtf8(utf8, text);
     return text;
 }
 
@@ -120,7 +120,7 @@ std::vector<std::string> entries(const std::string& folder) {
     const HANDLE search = FindFirstFileW(wide(folder + "\\*").c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE) return names;
     do {
-        const std::string name = records::utf8FromWide(entry.cFileName);
+        const std::string name = win32::utf8FromWide(entry.cFileName);
         if (name != "." && name != "..") names.push_back(name);
     } while (FindNextFileW(search, &entry));
     FindClose(search);
