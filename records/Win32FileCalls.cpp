@@ -201,24 +201,36 @@ Error whileBusy(std::chrono::milliseconds wait, Attempt attempt) {
 
 Win32FileCalls::~Win32FileCalls() { closeFolder(); }
 
-Error Win32FileCalls::openFolder(const std::string& dir) { return open(dir, true); }
+Error Win32FileCalls::openFolder(const std::string& dir, std::vector<MadeFolder>& made) { return open(dir, &made); }
 
-Error Win32FileCalls::openExistingFolder(const std::string& dir) { return open(dir, false); }
+Error Win32FileCalls::openExistingFolder(const std::string& dir) { return open(dir, nullptr); }
 
-Error Win32FileCalls::open(const std::string& dir, bool make) {
+Error Win32FileCalls::open(const std::string& dir, std::vector<MadeFolder>* made) {
     closeFolder();
+    const bool make = made != nullptr;
+    if (made) made->clear();
     std::wstring path;
     if (!wideFromUtf8(dir, path)) return EINVAL;
     std::replace(path.begin(), path.end(), L'/', L'\\');
     // "C:\" keeps its separator; any other folder is named without one.
     while (path.size() > 1 && path.back() == L'\\' && path[path.size() - 2] != L':') path.pop_back();
     if (path.empty()) return make ? FolderNotMade : ENOENT;
-    Error made = 0;
+    Error madeLast = 0;
     if (make) {
-        // The parents first; a part that is a drive or a share refuses quietly.
-        for (std::size_t sep = path.find(L'\\', 1); sep != std::wstring::npos; sep = path.find(L'\\', sep + 1))
-            CreateDirectoryW(path.substr(0, sep).c_str(), nullptr);
-        made = CreateDirectoryW(path.c_str(), nullptr) ? 0 : lastError();
+        // Each part of the path in turn, the folder last; a part that is a
+        // drive or a share, or that stands, refuses quietly.
+        for (std::size_t sep = path.find(L'\\', 1);; sep = path.find(L'\\', sep + 1)) {
+            const std::wstring part = path.substr(0, sep);
+            madeLast = CreateDirectoryW(part.c_str(), nullptr) ? 0 : lastError();
+            if (madeLast == 0) {
+                const std::size_t last = part.find_last_of(L'\\');
+                std::wstring parent = last == std::wstring::npos ? L"." : part.substr(0, last);
+                // A drive's root, not its current folder; the current drive's root.
+                if (parent.empty() || parent.back() == L':') parent += L'\\';
+                made->push_back({utf8FromWide(part), utf8FromWide(parent)});
+            }
+            if (sep == std::wstring::npos) break;
+        }
     }
     // The folder itself may be a link or junction the user made, so it is
     // followed. Not shared for deletion: while the folder is in use it can
@@ -230,7 +242,7 @@ Error Win32FileCalls::open(const std::string& dir, bool make) {
         if (why != ENOENT) return why;
         if (fileInThePath(path)) return ENOTDIR;
         if (!make) return ENOENT;
-        return made != 0 && made != EEXIST ? made : FolderNotMade;
+        return madeLast != 0 && madeLast != EEXIST ? madeLast : FolderNotMade;
     }
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(folder, &info) || !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -461,6 +473,16 @@ Error Win32FileCalls::syncFolder() {
     // rename is written through (MOVEFILE_WRITE_THROUGH) before it returns,
     // after the file it puts in place was flushed whole; a removal that a
     // power cut undoes leaves a journal that is only applied again.
+    return 0;
+}
+
+Error Win32FileCalls::syncFolderAt(const std::string&) {
+    // Nor for a folder just made, and none is needed: NTFS writes each change
+    // of its folders to its log in the order they happen, and after a power
+    // cut keeps them up to some point of that log, never a later one without
+    // the earlier. A rename written through returns once it is on the disk,
+    // that is once the log is, up to it: the folders made on the way to the
+    // records folder are then on the disk too, before the first record is.
     return 0;
 }
 

@@ -20,7 +20,7 @@ public:
     Win32FileCalls(const Win32FileCalls&) = delete;
     Win32FileCalls& operator=(const Win32FileCalls&) = delete;
 
-    Error openFolder(const std::string& dir) override;
+    Error openFolder(const std::string& dir, std::vector<MadeFolder>& made) override;
     // The same for a folder that is only read: nothing is made, ENOENT when missing.
     Error openExistingFolder(const std::string& dir);
     void closeFolder() override;
@@ -36,6 +36,7 @@ public:
     Error rename(const std::string& from, const std::string& to) override;
     Error remove(const std::string& name) override;
     Error syncFolder() override;
+    Error syncFolderAt(const std::string& path) override;
     std::vector<std::string> names() override;
 
     // How long a rename or a removal keeps trying while another program (a
@@ -46,7 +47,7 @@ public:
 private:
     using Handle = void*;  // a Windows HANDLE
 
-    Error open(const std::string& dir, bool make);
+    Error open(const std::string& dir, std::vector<MadeFolder>* made);  // made: none when nothing is to be made
     Error pathOf(const std::string& name, std::wstring& path) const;
     bool itself(Handle file, const std::wstring& path) const;
     Error kindOfOpen(Handle file, const std::wstring& path) const;

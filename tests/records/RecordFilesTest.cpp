@@ -56,6 +56,32 @@ TEST(RecordFilesTest, TheFirstStartMakesTheFolderAndEmptyFiles) {
     EXPECT_EQ(read(folder + "/nnote.txt"), "");
 }
 
+// The folders made are flushed before anything is saved in them; when a
+// flush fails, the record cannot be kept this time, and the player is told.
+TEST(RecordFilesTest, AFolderMadeThatCannotBeFlushedIsTold) {
+    QTemporaryDir dir;
+    const std::string folder = dir.filePath("data/quintavo").toStdString();
+    RealFiles platform;
+    std::vector<std::string> flushed;
+    platform.files.faultPoint = [&](std::string_view at) {
+        if (at.starts_with("fsync folder ")) flushed.emplace_back(at.substr(13));
+        return at == "fsync folder " + dir.path().toStdString() ? EIO : 0;
+    };
+    platform.recordsDir = folder;
+    platform.names.push_back("Anna");
+    quintavo::Game game{platform};
+    game.run.StartRun();
+    EXPECT_EQ(flushed, (std::vector<std::string>{folder, dir.filePath("data").toStdString(), dir.path().toStdString()}))
+        << "each folder made, then the one it was made in";
+    ASSERT_EQ(platform.boxes.size(), 3u);
+    EXPECT_EQ(platform.boxes[2].text, "Si può giocare lo stesso, ma questa volta il record non verrà salvato.\n\nCartella "
+                                      "del record: " + folder + "\nMotivo: errore del disco.");
+    // The folders stand: the next start finds them and makes the record files.
+    RealRun next(folder);
+    EXPECT_EQ(next.platform.boxes.size(), 2u);
+    EXPECT_EQ(read(QString::fromStdString(folder) + "/note.txt"), "");
+}
+
 // A tiny tmpfs of our own, for the faults only a real full or read-only disk
 // gives; it needs root, as in CI.
 class SmallDisk {
