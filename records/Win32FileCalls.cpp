@@ -22,9 +22,10 @@ using Clock = std::chrono::steady_clock;
 // meanwhile, as a POSIX file would.
 constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// Two errors that mingw-w64's winerror.h does not name.
+// Errors that mingw-w64's winerror.h does not name.
 constexpr DWORD DiskQuotaExceeded = 1295;  // ERROR_DISK_QUOTA_EXCEEDED
 constexpr DWORD StoppedOnSymlink = 681;    // ERROR_STOPPED_ON_SYMLINK
+constexpr DWORD NoSuchDevice = 433;        // ERROR_NO_SUCH_DEVICE
 
 HANDLE handleOf(FileCalls::File file) { return reinterpret_cast<HANDLE>(file); }
 
@@ -76,6 +77,14 @@ Error fromWindows(DWORD code) {
 }
 
 Error lastError() { return fromWindows(GetLastError()); }
+
+// Why a file's entry would not open. A device that does not answer, as Wine
+// finds a link of its host to a terminal that the program lacks, is no
+// regular file either.
+Error openFailed() {
+    const DWORD why = GetLastError();
+    return why == NoSuchDevice ? NotARegularFile : fromWindows(why);
+}
 
 Error kindOfAttributes(DWORD attributes) {
     // A symbolic link, a junction or any other reparse point is reached
@@ -154,7 +163,7 @@ Error Win32FileCalls::openRegular(const std::wstring& path, DWORD access, DWORD 
     if (entry != 0 && !(entry == ENOENT && disposition != OPEN_EXISTING)) return entry;
     const HANDLE opened = CreateFileW(path.c_str(), access, share, nullptr, disposition,
                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT | flags, nullptr);
-    if (opened == INVALID_HANDLE_VALUE) return lastError();
+    if (opened == INVALID_HANDLE_VALUE) return openFailed();
     if (const Error kind = kindOfOpen(opened, path); kind != 0) {
         CloseHandle(opened);
         return kind;
@@ -306,7 +315,7 @@ Error Win32FileCalls::kindOf(const std::string& name) {
     // The entry of a pipe may look like a file's: the open handle tells.
     const HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, ShareAll, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return lastError();
+    if (file == INVALID_HANDLE_VALUE) return openFailed();
     const Error kind = kindOfOpen(file, path);
     CloseHandle(file);
     return kind;
