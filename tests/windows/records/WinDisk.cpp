@@ -9,7 +9,7 @@
 
 #include "win32/WideText.h"
 
-namespace windisk {
+namespace disk {
 namespace {
 
 std::atomic<int> counter{0};
@@ -67,6 +67,17 @@ std::wstring wide(const std::string& utf8) {
     std::wstring text;
     win32::wideFromUtf8(utf8, text);
     return text;
+}
+
+bool regularFile(const std::string& path) {
+    // Wine shows a link of its host as what it points to: the host tells.
+    if (underWine()) {
+        const std::string word = quoted(unixPath(path));
+        return hostShell("test -f " + word + " && test ! -L " + word);
+    }
+    const DWORD attributes = GetFileAttributesW(wide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE));
 }
 
 std::string read(const std::string& path) {
@@ -198,9 +209,11 @@ bool makeFolderLink(const std::string& link, const std::string& target) {
 
 bool makePipe(const std::string& path) { return underWine() && hostShell("mkfifo -- " + quoted(unixPath(path))); }
 
-bool hostRegularFile(const std::string& path) {
-    const std::string word = quoted(unixPath(path));
-    return underWine() && hostShell("test -f " + word + " && test ! -L " + word);
+// A socket is no file of a Windows folder, and Wine shows none of its host's.
+bool makeSocket(const std::string&) { return false; }
+
+bool makeTerminalLink(const std::string& link) {
+    return underWine() && hostShell("ln -s /dev/tty " + quoted(unixPath(link)));
 }
 
 SmallDisk::SmallDisk(const std::string& folder) : folder_(folder) {
@@ -232,4 +245,4 @@ void SmallDisk::fill() const {
 
 bool SmallDisk::makeReadOnly() const { return mounted_ && hostShell("mount -o remount,ro " + quoted(unixPath(folder_))); }
 
-}  // namespace windisk
+}  // namespace disk

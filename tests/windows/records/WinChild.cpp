@@ -8,8 +8,10 @@
 #include "WinDisk.h"
 #include "win32/WideText.h"
 
-namespace windisk {
+namespace recordrun {
 namespace {
+
+constexpr UINT Killed = 9;  // the exit code TerminateProcess gives
 
 // One argument on a Windows command line, read back the same by any program.
 std::wstring quotedArgument(const std::wstring& argument) {
@@ -28,8 +30,7 @@ std::wstring quotedArgument(const std::wstring& argument) {
     return word + L"\"";
 }
 
-}  // namespace
-
+// record_copy.exe, beside the test program.
 std::string childProgram() {
     wchar_t path[MAX_PATH + 1];
     const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH + 1);
@@ -37,10 +38,12 @@ std::string childProgram() {
     return self.substr(0, self.find_last_of('\\') + 1) + "record_copy.exe";
 }
 
+}  // namespace
+
 Child::Child(const std::vector<std::string>& arguments) {
-    const std::wstring program = wide(childProgram());
+    const std::wstring program = disk::wide(childProgram());
     std::wstring command = quotedArgument(program);
-    for (const std::string& argument : arguments) command += L" " + quotedArgument(wide(argument));
+    for (const std::string& argument : arguments) command += L" " + quotedArgument(disk::wide(argument));
     // Only the child's own ends are inherited, and closed here once it has them.
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
     HANDLE childInput = nullptr, childOutput = nullptr, input = nullptr, output = nullptr;
@@ -107,10 +110,13 @@ void Child::say(const std::string& text) {
     if (input_) WriteFile(input_, bytes.data(), static_cast<DWORD>(bytes.size()), &wrote, nullptr);
 }
 
-void Child::kill() {
-    if (!process_) return;
-    TerminateProcess(process_, 9);
-    WaitForSingleObject(process_, 20000);
+bool Child::started() const { return process_ != nullptr; }
+
+bool Child::kill() {
+    if (!process_ || WaitForSingleObject(process_, 0) != WAIT_TIMEOUT) return false;
+    DWORD code = 0;
+    return TerminateProcess(process_, Killed) && WaitForSingleObject(process_, 20000) == WAIT_OBJECT_0 &&
+           GetExitCodeProcess(process_, &code) && code == Killed;
 }
 
 std::optional<unsigned long> Child::exitCode(std::chrono::milliseconds wait) {
@@ -120,4 +126,4 @@ std::optional<unsigned long> Child::exitCode(std::chrono::milliseconds wait) {
     return code;
 }
 
-}  // namespace windisk
+}  // namespace recordrun

@@ -1,13 +1,15 @@
 #pragma once
 // Another copy of the game's record code, in a process of its own
-// (record_copy.exe beside the test program), told what to do in lines on its
-// standard input and telling what it did in lines on its standard output.
+// (record_copy beside the test program, RecordCopy.h), told what to do in
+// lines on its standard input and telling what it did in lines on its
+// standard output. Started by posix_spawn (PosixChild.cpp) or CreateProcessW
+// (tests/windows/records/WinChild.cpp).
 #include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace windisk {
+namespace recordrun {
 
 class Child {
 public:
@@ -16,24 +18,30 @@ public:
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
 
-    bool started() const { return process_ != nullptr; }
+    bool started() const;
     // The next line it prints, without its line end; none when it printed
     // none within `wait` or ended.
     std::optional<std::string> line(std::chrono::milliseconds wait = std::chrono::seconds(20));
     void say(const std::string& line);
-    // TerminateProcess, as the task manager does, and waits for the end.
-    void kill();
-    // Its exit code, once it ended within `wait`.
+    // Ends it as the task manager or kill -9 does, and waits for the end;
+    // true when that is how it ended.
+    bool kill();
+    // Its exit code, once it ended by itself within `wait`.
     std::optional<unsigned long> exitCode(std::chrono::milliseconds wait = std::chrono::seconds(20));
 
 private:
+#ifdef _WIN32
     void* process_ = nullptr;
     void* input_ = nullptr;   // what it reads
     void* output_ = nullptr;  // what it prints
+#else
+    int pid_ = -1;
+    int input_ = -1, output_ = -1;
+    int status_ = 0;
+    bool ended_ = false;
+    bool ended(std::chrono::milliseconds wait);
+#endif
     std::string pending_;
 };
 
-// The program of the child copies.
-std::string childProgram();
-
-}  // namespace windisk
+}  // namespace recordrun
