@@ -3,7 +3,7 @@
 // (record_copy beside the test program, RecordCopy.h), told what to do in
 // lines on its standard input and telling what it did in lines on its
 // standard output. Started by posix_spawn (PosixChild.cpp) or CreateProcessW
-// (tests/windows/records/WinChild.cpp).
+// (tests/windows/records/WinChild.cpp); its lines are read in Child.cpp.
 #include <chrono>
 #include <optional>
 #include <string>
@@ -30,6 +30,9 @@ public:
     std::optional<unsigned long> exitCode(std::chrono::milliseconds wait = std::chrono::seconds(20));
 
 private:
+    // Adds what it printed next to what is pending; false when it printed
+    // nothing more by the deadline, or ended.
+    bool readMore(std::chrono::steady_clock::time_point deadline);
 #ifdef _WIN32
     void* process_ = nullptr;
     void* input_ = nullptr;   // what it reads

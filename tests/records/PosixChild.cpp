@@ -50,24 +50,19 @@ Child::~Child() {
 
 bool Child::started() const { return pid_ > 0; }
 
-std::optional<std::string> Child::line(std::chrono::milliseconds wait) {
-    const auto deadline = std::chrono::steady_clock::now() + wait;
+bool Child::readMore(std::chrono::steady_clock::time_point deadline) {
     for (;;) {
-        if (const std::size_t end = pending_.find('\n'); end != std::string::npos) {
-            std::string text = pending_.substr(0, end);
-            pending_.erase(0, end + 1);
-            return text;
-        }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd ready{output_, POLLIN, 0};
         const int polled = ::poll(&ready, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
         if (polled < 0 && errno == EINTR) continue;
-        if (polled <= 0) return std::nullopt;
+        if (polled <= 0) return false;
         char buffer[4096];
         const ssize_t got = ::read(output_, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return std::nullopt;  // it ended
+        if (got <= 0) return false;  // it ended
         pending_.append(buffer, static_cast<std::size_t>(got));
+        return true;
     }
 }
 

@@ -81,25 +81,18 @@ Child::~Child() {
     if (output_) CloseHandle(output_);
 }
 
-std::optional<std::string> Child::line(std::chrono::milliseconds wait) {
-    const auto deadline = std::chrono::steady_clock::now() + wait;
+bool Child::readMore(std::chrono::steady_clock::time_point deadline) {
     for (;;) {
-        if (const std::size_t end = pending_.find('\n'); end != std::string::npos) {
-            std::string text = pending_.substr(0, end);
-            pending_.erase(0, end + 1);
-            if (!text.empty() && text.back() == '\r') text.pop_back();
-            return text;
-        }
         DWORD waiting = 0;
-        if (!output_ || !PeekNamedPipe(output_, nullptr, 0, nullptr, &waiting, nullptr)) return std::nullopt;  // it ended
+        if (!output_ || !PeekNamedPipe(output_, nullptr, 0, nullptr, &waiting, nullptr)) return false;  // it ended
         if (waiting > 0) {
             char buffer[4096];
             DWORD got = 0;
-            if (!ReadFile(output_, buffer, std::min<DWORD>(waiting, sizeof buffer), &got, nullptr)) return std::nullopt;
+            if (!ReadFile(output_, buffer, std::min<DWORD>(waiting, sizeof buffer), &got, nullptr)) return false;
             pending_.append(buffer, got);
-            continue;
+            return true;
         }
-        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
