@@ -32,7 +32,6 @@ inline constexpr Error SystemError = 1 << 20;
 // A folder that openFolder made, and the folder it was made in.
 struct MadeFolder {
     std::string path, parent;
-    bool operator==(const MadeFolder&) const = default;
 };
 
 class FileCalls {
