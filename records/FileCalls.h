@@ -7,6 +7,9 @@
 //
 // Every call gives 0 or why it failed: an errno value, or one of the
 // causes below that have none of their own.
+//
+// The folders made on the way to the records folder are the only names
+// outside it: openFolder says which it made, and syncFolderAt flushes them.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,15 +29,21 @@ inline constexpr Error InUse = -6;            // another program keeps a record 
 // number for it (a Windows error code), which is what the player is shown.
 inline constexpr Error SystemError = 1 << 20;
 
+// A folder that openFolder made, and the folder it was made in.
+struct MadeFolder {
+    std::string path, parent;
+};
+
 class FileCalls {
 public:
     using File = std::intptr_t;  // an open file, as the implementation numbers it
 
     virtual ~FileCalls() = default;
 
-    // Opens the records folder `dir`, made with its parents when missing.
-    // The folder may be a link the user made; inside it no link is followed.
-    virtual Error openFolder(const std::string& dir) = 0;
+    // Opens the records folder `dir`, made with its parents when missing;
+    // `made` gets each folder this call made, outermost first. The folder
+    // may be a link the user made; inside it no link is followed.
+    virtual Error openFolder(const std::string& dir, std::vector<MadeFolder>& made) = 0;
     // Lets the folder and the lock go.
     virtual void closeFolder() = 0;
     // Opens the lock file `name`, made when missing; a disk that has become
@@ -63,6 +72,9 @@ public:
     virtual Error remove(const std::string& name) = 0;
     // The folder's own changes (files made, renamed, removed) are on the disk.
     virtual Error syncFolder() = 0;
+    // The same for the folder at `path`, one that openFolder made or one it
+    // made a folder in: the folders made in it are on the disk.
+    virtual Error syncFolderAt(const std::string& path) = 0;
     // Every name in the folder.
     virtual std::vector<std::string> names() = 0;
 };

@@ -10,9 +10,12 @@
 #include "game/RuntimeText.h"
 #include "records/RecordFiles.h"
 #include "records/Win32FileCalls.h"
+#include "win32/WideText.h"
 
 namespace records {
 namespace {
+
+using win32::utf8FromWide;
 
 // Text of the code page as UTF-8; bytes that are no character of it become
 // what Windows makes of them, so a name is never lost to one odd letter.

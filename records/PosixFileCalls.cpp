@@ -58,15 +58,24 @@ PosixFileCalls::PosixFileCalls() {
 
 PosixFileCalls::~PosixFileCalls() { closeFolder(); }
 
-Error PosixFileCalls::openFolder(const std::string& dir) {
+Error PosixFileCalls::openFolder(const std::string& dir, std::vector<MadeFolder>& made) {
     closeFolder();
-    for (std::size_t slash = dir.find('/', 1); slash != std::string::npos; slash = dir.find('/', slash + 1))
-        ::mkdir(dir.substr(0, slash).c_str(), 0777);
-    const Error made = ::mkdir(dir.c_str(), 0777) == 0 ? 0 : errno;
+    made.clear();
+    // Each part of the path in turn, the folder last; a part that stands refuses quietly.
+    Error madeLast = 0;
+    for (std::size_t end = dir.find('/', 1);; end = dir.find('/', end + 1)) {
+        const std::string part = dir.substr(0, end);
+        madeLast = ::mkdir(part.c_str(), 0777) == 0 ? 0 : errno;
+        if (madeLast == 0) {
+            const std::size_t slash = part.find_last_of('/');
+            made.push_back({part, slash == std::string::npos ? "." : slash == 0 ? "/" : part.substr(0, slash)});
+        }
+        if (end == std::string::npos) break;
+    }
     folder_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder_ >= 0) return 0;
     const Error why = errno;
-    if (why == ENOENT) return made != EEXIST && made != 0 ? made : FolderNotMade;
+    if (why == ENOENT) return madeLast != EEXIST && madeLast != 0 ? madeLast : FolderNotMade;
     return why;
 }
 
@@ -155,10 +164,21 @@ Error PosixFileCalls::rename(const std::string& from, const std::string& to) {
 
 Error PosixFileCalls::remove(const std::string& name) { return ::unlinkat(folder_, name.c_str(), 0) == 0 ? 0 : errno; }
 
-Error PosixFileCalls::syncFolder() {
-    // Some file systems cannot sync a directory; their renames are then as safe as they get.
-    if (::fsync(folder_) != 0 && errno != EINVAL && errno != EROFS) return errno;
-    return 0;
+namespace {
+
+// Some file systems cannot sync a directory; their changes are then as safe as they get.
+Error syncDirectory(int fd) { return ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS ? errno : 0; }
+
+}  // namespace
+
+Error PosixFileCalls::syncFolder() { return syncDirectory(folder_); }
+
+Error PosixFileCalls::syncFolderAt(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const Error why = syncDirectory(fd);
+    ::close(fd);
+    return why;
 }
 
 std::vector<std::string> PosixFileCalls::names() {

@@ -1,8 +1,8 @@
 #pragma once
 // The record files' calls on a POSIX disk: every file named inside the
 // records folder's open descriptor, opened without following links and
-// without blocking; fsync for the files and the folder; an flock on the lock
-// file against a second copy of the game.
+// without blocking; fsync for the files and the folders; an flock on the
+// lock file against a second copy of the game.
 #include "records/FileCalls.h"
 
 namespace records {
@@ -14,7 +14,7 @@ public:
     PosixFileCalls(const PosixFileCalls&) = delete;
     PosixFileCalls& operator=(const PosixFileCalls&) = delete;
 
-    Error openFolder(const std::string& dir) override;
+    Error openFolder(const std::string& dir, std::vector<MadeFolder>& made) override;
     void closeFolder() override;
     Error openLock(const std::string& name) override;
     Error tryLock() override;
@@ -28,6 +28,7 @@ public:
     Error rename(const std::string& from, const std::string& to) override;
     Error remove(const std::string& name) override;
     Error syncFolder() override;
+    Error syncFolderAt(const std::string& path) override;
     std::vector<std::string> names() override;
 
 private:

@@ -1,5 +1,6 @@
 #include "records/RecordFiles.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <thread>
 
@@ -19,7 +20,12 @@ RecordFiles::~RecordFiles() { unlock(); }
 
 FileStatus RecordFiles::lock(const std::string& dir) {
     unlock();
-    if (const Error why = calls_->openFolder(dir); why != 0) return FileStatus::failure(recordReason(why));
+    std::vector<MadeFolder> made;
+    if (const Error why = calls_->openFolder(dir, made); why != 0) return FileStatus::failure(recordReason(why));
+    if (const Error why = syncMadeFolders(made); why != 0) {
+        calls_->closeFolder();
+        return FileStatus::failure(recordReason(why));
+    }
     const std::string lockName(LockName);
     if (const Error why = calls_->openLock(lockName); why != 0) {
         calls_->closeFolder();
@@ -176,6 +182,22 @@ Error RecordFiles::writeNew(const std::string& name, std::string_view bytes) {
 Error RecordFiles::renameNew(const std::string& name) {
     if (const Error why = step("rename " + name); why != 0) return why;
     return calls_->rename(name + std::string(NewSuffix), name);
+}
+
+Error RecordFiles::syncMadeFolders(const std::vector<MadeFolder>& made) {
+    // A folder just made is lost to a power cut, with all it will hold, until
+    // its name is on the disk: each new folder is flushed, then the one it
+    // was made in, from the records folder out, each once.
+    std::vector<std::string> flushed;
+    for (auto folder = made.rbegin(); folder != made.rend(); ++folder) {
+        for (const std::string& path : {folder->path, folder->parent}) {
+            if (std::find(flushed.begin(), flushed.end(), path) != flushed.end()) continue;
+            flushed.push_back(path);
+            if (const Error why = step("fsync folder " + path); why != 0) return why;
+            if (const Error why = calls_->syncFolderAt(path); why != 0) return why;
+        }
+    }
+    return 0;
 }
 
 Error RecordFiles::syncFolder() {

@@ -3,6 +3,9 @@
 // records folder and only regular files are used, so a pipe, device or
 // link in a file's place is refused, not waited on or written through.
 //
+// The records folder, and each folder made on the way to it, is flushed in
+// the folder it was made in when it is made, before anything is saved in it.
+//
 // A replacement writes a journal holding every new file first, then each new
 // file beside its old one, checking every write, sync and close, and only
 // then renames them into place. A journal left by a killed save is completed
@@ -44,7 +47,8 @@ public:
     std::chrono::milliseconds lockWait{3000};
 
     // Called at each named point of a save (for tests that kill or pause the
-    // program there, or make a step fail): "lock-wait", "locked", "write",
+    // program there, or make a step fail): "fsync folder PATH" for each
+    // folder made and the one it was made in, "lock-wait", "locked", "write",
     // "fsync", "close", "journal-written", "replaced note.txt", ...,
     // "journal-removed". A non-zero result is taken as that step's error.
     std::function<Error(std::string_view point)> faultPoint;
@@ -54,6 +58,7 @@ private:
     Error writeNew(const std::string& name, std::string_view bytes);  // name + NewSuffix, synced
     Error renameNew(const std::string& name);
     Error syncFolder();
+    Error syncMadeFolders(const std::vector<MadeFolder>& made);
     Error install(const std::vector<quintavo::RecordFileBytes>& files, bool& renamed);
     Error rollForward();
     void removeLeftovers();

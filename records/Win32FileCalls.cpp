@@ -9,19 +9,23 @@
 #include <thread>
 
 #include "records/RecordJournal.h"
+#include "win32/WideText.h"
 
 namespace records {
 namespace {
 
+using win32::utf8FromWide;
+using win32::wideFromUtf8;
 using Clock = std::chrono::steady_clock;
 
 // Readers let a writer of the same file in, and let it be renamed or removed
 // meanwhile, as a POSIX file would.
 constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// Two errors that mingw-w64's winerror.h does not name.
+// Errors that mingw-w64's winerror.h does not name.
 constexpr DWORD DiskQuotaExceeded = 1295;  // ERROR_DISK_QUOTA_EXCEEDED
 constexpr DWORD StoppedOnSymlink = 681;    // ERROR_STOPPED_ON_SYMLINK
+constexpr DWORD NoSuchDevice = 433;        // ERROR_NO_SUCH_DEVICE
 
 HANDLE handleOf(FileCalls::File file) { return reinterpret_cast<HANDLE>(file); }
 
@@ -73,6 +77,14 @@ Error fromWindows(DWORD code) {
 }
 
 Error lastError() { return fromWindows(GetLastError()); }
+
+// Why a file's entry would not open. A device that does not answer, as Wine
+// finds a link of its host to a terminal that the program lacks, is no
+// regular file either.
+Error openFailed() {
+    const DWORD why = GetLastError();
+    return why == NoSuchDevice ? NotARegularFile : fromWindows(why);
+}
 
 Error kindOfAttributes(DWORD attributes) {
     // A symbolic link, a junction or any other reparse point is reached
@@ -151,7 +163,7 @@ Error Win32FileCalls::openRegular(const std::wstring& path, DWORD access, DWORD 
     if (entry != 0 && !(entry == ENOENT && disposition != OPEN_EXISTING)) return entry;
     const HANDLE opened = CreateFileW(path.c_str(), access, share, nullptr, disposition,
                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT | flags, nullptr);
-    if (opened == INVALID_HANDLE_VALUE) return lastError();
+    if (opened == INVALID_HANDLE_VALUE) return openFailed();
     if (const Error kind = kindOfOpen(opened, path); kind != 0) {
         CloseHandle(opened);
         return kind;
@@ -196,49 +208,38 @@ Error whileBusy(std::chrono::milliseconds wait, Attempt attempt) {
 
 }  // namespace
 
-bool wideFromUtf8(std::string_view text, std::wstring& wide, bool strict) {
-    wide.clear();
-    if (text.empty()) return true;
-    if (text.size() > 0x7fffffff) return false;
-    const int size = static_cast<int>(text.size());
-    const DWORD flags = strict ? MB_ERR_INVALID_CHARS : 0;
-    const int length = MultiByteToWideChar(CP_UTF8, flags, text.data(), size, nullptr, 0);
-    if (length <= 0) return false;
-    wide.resize(static_cast<std::size_t>(length));
-    return MultiByteToWideChar(CP_UTF8, flags, text.data(), size, wide.data(), length) == length;
-}
-
-std::string utf8FromWide(std::wstring_view wide) {
-    std::string text;
-    if (wide.empty() || wide.size() > 0x7fffffff) return text;
-    const int size = static_cast<int>(wide.size());
-    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-    if (length <= 0) return text;
-    text.resize(static_cast<std::size_t>(length));
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, text.data(), length, nullptr, nullptr);
-    return text;
-}
-
 Win32FileCalls::~Win32FileCalls() { closeFolder(); }
 
-Error Win32FileCalls::openFolder(const std::string& dir) { return open(dir, true); }
+Error Win32FileCalls::openFolder(const std::string& dir, std::vector<MadeFolder>& made) { return open(dir, &made); }
 
-Error Win32FileCalls::openExistingFolder(const std::string& dir) { return open(dir, false); }
+Error Win32FileCalls::openExistingFolder(const std::string& dir) { return open(dir, nullptr); }
 
-Error Win32FileCalls::open(const std::string& dir, bool make) {
+Error Win32FileCalls::open(const std::string& dir, std::vector<MadeFolder>* made) {
     closeFolder();
+    const bool make = made != nullptr;
+    if (made) made->clear();
     std::wstring path;
     if (!wideFromUtf8(dir, path)) return EINVAL;
     std::replace(path.begin(), path.end(), L'/', L'\\');
     // "C:\" keeps its separator; any other folder is named without one.
     while (path.size() > 1 && path.back() == L'\\' && path[path.size() - 2] != L':') path.pop_back();
     if (path.empty()) return make ? FolderNotMade : ENOENT;
-    Error made = 0;
+    Error madeLast = 0;
     if (make) {
-        // The parents first; a part that is a drive or a share refuses quietly.
-        for (std::size_t sep = path.find(L'\\', 1); sep != std::wstring::npos; sep = path.find(L'\\', sep + 1))
-            CreateDirectoryW(path.substr(0, sep).c_str(), nullptr);
-        made = CreateDirectoryW(path.c_str(), nullptr) ? 0 : lastError();
+        // Each part of the path in turn, the folder last; a part that is a
+        // drive or a share, or that stands, refuses quietly.
+        for (std::size_t sep = path.find(L'\\', 1);; sep = path.find(L'\\', sep + 1)) {
+            const std::wstring part = path.substr(0, sep);
+            madeLast = CreateDirectoryW(part.c_str(), nullptr) ? 0 : lastError();
+            if (madeLast == 0) {
+                const std::size_t last = part.find_last_of(L'\\');
+                std::wstring parent = last == std::wstring::npos ? L"." : part.substr(0, last);
+                // A drive's root, not its current folder; the current drive's root.
+                if (parent.empty() || parent.back() == L':') parent += L'\\';
+                made->push_back({utf8FromWide(part), utf8FromWide(parent)});
+            }
+            if (sep == std::wstring::npos) break;
+        }
     }
     // The folder itself may be a link or junction the user made, so it is
     // followed. Not shared for deletion: while the folder is in use it can
@@ -250,7 +251,7 @@ Error Win32FileCalls::open(const std::string& dir, bool make) {
         if (why != ENOENT) return why;
         if (fileInThePath(path)) return ENOTDIR;
         if (!make) return ENOENT;
-        return made != 0 && made != EEXIST ? made : FolderNotMade;
+        return madeLast != 0 && madeLast != EEXIST ? madeLast : FolderNotMade;
     }
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(folder, &info) || !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -314,7 +315,7 @@ Error Win32FileCalls::kindOf(const std::string& name) {
     // The entry of a pipe may look like a file's: the open handle tells.
     const HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, ShareAll, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return lastError();
+    if (file == INVALID_HANDLE_VALUE) return openFailed();
     const Error kind = kindOfOpen(file, path);
     CloseHandle(file);
     return kind;
@@ -481,6 +482,16 @@ Error Win32FileCalls::syncFolder() {
     // rename is written through (MOVEFILE_WRITE_THROUGH) before it returns,
     // after the file it puts in place was flushed whole; a removal that a
     // power cut undoes leaves a journal that is only applied again.
+    return 0;
+}
+
+Error Win32FileCalls::syncFolderAt(const std::string&) {
+    // Nor for a folder just made, and none is needed: NTFS writes each change
+    // of its folders to its log in the order they happen, and after a power
+    // cut keeps them up to some point of that log, never a later one without
+    // the earlier. A rename written through returns once it is on the disk,
+    // that is once the log is, up to it: the folders made on the way to the
+    // records folder are then on the disk too, before the first record is.
     return 0;
 }
 

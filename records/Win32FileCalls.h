@@ -4,7 +4,7 @@
 // its open handle to be a file on a disk; FlushFileBuffers for the files,
 // MoveFileExW with write-through for the renames, LockFileEx on the lock file
 // against a second copy of the game. Names and folders are UTF-8 inside the
-// program.
+// program (win32/WideText.h).
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -13,12 +13,6 @@
 
 namespace records {
 
-// UTF-8 to UTF-16 and back. Strict, false for bytes that are no UTF-8, as
-// a file's name must be; otherwise such bytes become U+FFFD, as a text on
-// the screen may.
-bool wideFromUtf8(std::string_view text, std::wstring& wide, bool strict = true);
-std::string utf8FromWide(std::wstring_view wide);
-
 class Win32FileCalls : public FileCalls {
 public:
     Win32FileCalls() = default;
@@ -26,7 +20,7 @@ public:
     Win32FileCalls(const Win32FileCalls&) = delete;
     Win32FileCalls& operator=(const Win32FileCalls&) = delete;
 
-    Error openFolder(const std::string& dir) override;
+    Error openFolder(const std::string& dir, std::vector<MadeFolder>& made) override;
     // The same for a folder that is only read: nothing is made, ENOENT when missing.
     Error openExistingFolder(const std::string& dir);
     void closeFolder() override;
@@ -42,6 +36,7 @@ public:
     Error rename(const std::string& from, const std::string& to) override;
     Error remove(const std::string& name) override;
     Error syncFolder() override;
+    Error syncFolderAt(const std::string& path) override;
     std::vector<std::string> names() override;
 
     // How long a rename or a removal keeps trying while another program (a
@@ -52,7 +47,7 @@ public:
 private:
     using Handle = void*;  // a Windows HANDLE
 
-    Error open(const std::string& dir, bool make);
+    Error open(const std::string& dir, std::vector<MadeFolder>* made);  // made: none when nothing is to be made
     Error pathOf(const std::string& name, std::wstring& path) const;
     bool itself(Handle file, const std::wstring& path) const;
     Error kindOfOpen(Handle file, const std::wstring& path) const;

@@ -4,19 +4,18 @@
 #include <string_view>
 
 #include "sound/FileBytes.h"
+#include "win32/WideText.h"
 
 namespace sound {
 
 namespace {
 
-std::wstring wide(const std::string& utf8) {
-    if (utf8.empty() || utf8.size() > 32767 || utf8.find('\0') != std::string::npos) return {};
-    const int size = static_cast<int>(utf8.size());
-    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
-    if (length <= 0) return {};
-    std::wstring out(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, out.data(), length);
-    return out;
+// A path as Windows takes it; empty for one that is too long, not UTF-8, or
+// cut short by a NUL.
+std::wstring widePath(const std::string& utf8) {
+    std::wstring path;
+    if (utf8.size() > 32767 || utf8.find('\0') != std::string::npos || !win32::wideFromUtf8(utf8, path)) return {};
+    return path;
 }
 
 // The full path, when it names a file on a drive or a share: the system
@@ -55,7 +54,7 @@ struct Handle {
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> readRegularFile(const std::string& path, std::size_t maxBytes) {
-    const std::wstring full = filePath(wide(path));
+    const std::wstring full = filePath(widePath(path));
     if (full.empty()) return std::nullopt;
     // Without FILE_FLAG_BACKUP_SEMANTICS a folder does not open at all.
     const Handle file{CreateFileW(full.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "records/Win32FileCalls.h"
+#include "win32/WideText.h"
 
 std::wstring wide(std::string_view utf8) {
     std::wstring result;
-    records::wideFromUtf8(utf8, result, false);
+    win32::wideFromUtf8(utf8, result, false);
     return result;
 }
 
-std::string utf8(std::wstring_view text) { return records::utf8FromWide(text); }
+std::string utf8(std::wstring_view text) { return win32::utf8FromWide(text); }
 
 std::wstring windowText(HWND window) {
     const int length = GetWindowTextLengthW(window);

@@ -1,6 +1,6 @@
 #pragma once
-// Texts are UTF-8 inside the program and UTF-16 in every Windows call; the
-// conversion is the one the record files use for names.
+// Texts are UTF-8 inside the program and UTF-16 in every Windows call, by
+// the one conversion of win32/WideText.h: lenient for texts on the screen.
 #include <windows.h>
 
 #include <string>

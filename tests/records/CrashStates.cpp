@@ -4,12 +4,13 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 namespace powercut {
 
-Profile posixProfile() { return {"POSIX", 512, true, false}; }
+Profile posixProfile() { return {"POSIX", 512, true, false, false}; }
 
-Profile win32Profile() { return {"Win32", 512, false, true}; }
+Profile win32Profile() { return {"Win32", 512, false, true, true}; }
 
 Profile nativeProfile() {
 #ifdef _WIN32
@@ -64,7 +65,8 @@ Files tieCalls(const Trace& trace) {
                 break;
             }
             case Op::Remove: names.erase(op.name); break;
-            case Op::SyncFolder: break;
+            case Op::SyncFolder:
+            case Op::MakeFolder: break;
         }
         files.of.push_back(file);
     }
@@ -120,24 +122,40 @@ std::string fateText(const Op& write, const std::vector<std::size_t>& cuts, std:
 CrashStates enumerateCrashStates(const Trace& trace, const Profile& profile) {
     const Files files = tieCalls(trace);
     const std::vector<Op>& ops = trace.ops;
+    std::set<std::string> madeByTrace;
+    for (const Op& op : ops)
+        if (op.kind == Op::MakeFolder) madeByTrace.insert(op.name);
     CrashStates out;
-    std::map<Image, std::size_t> seen;
+    std::map<std::pair<Image, std::set<std::string>>, std::size_t> seen;
     // From the last cut back, so that a disk the whole trace can leave is
     // described by a cut after it.
     for (std::size_t cut = ops.size() + 1; cut-- > 0;) {
         ++out.cuts;
-        std::size_t folderFlush = None;
+        std::map<std::string, std::size_t> folderFlush;  // each folder's last flush before the cut
+        std::size_t durableRename = None;                // the last rename durable when it returned
         std::vector<std::size_t> fileFlush(files.start.size(), None);
         for (std::size_t i = 0; i < cut; ++i) {
-            if (ops[i].kind == Op::SyncFolder) folderFlush = i;
+            if (ops[i].kind == Op::SyncFolder) folderFlush[ops[i].name.empty() ? trace.folder : ops[i].name] = i;
             if (ops[i].kind == Op::Sync) fileFlush[files.of[i]] = i;
+            if (ops[i].kind == Op::Rename && profile.renameDurable) durableRename = i;
         }
-        std::vector<std::size_t> changes, open;  // the folder's changes; those of them that may be lost
+        const auto flushedAfter = [&](const std::string& folder, std::size_t i) {
+            const auto flush = folderFlush.find(folder);
+            return profile.folderSyncCovers && flush != folderFlush.end() && i < flush->second;
+        };
+        // The records folder's changes, the folders made; those of them that may be lost.
+        std::vector<std::size_t> changes, made, open;
         for (std::size_t i = 0; i < cut; ++i) {
-            if (!changesFolder(ops[i].kind)) continue;
-            changes.push_back(i);
-            const bool durable = (profile.renameDurable && ops[i].kind == Op::Rename) ||
-                                 (profile.folderSyncCovers && folderFlush != None && i < folderFlush);
+            bool durable = false;
+            if (changesFolder(ops[i].kind)) {
+                changes.push_back(i);
+                durable = (profile.renameDurable && ops[i].kind == Op::Rename) || flushedAfter(trace.folder, i);
+            } else if (ops[i].kind == Op::MakeFolder) {
+                made.push_back(i);
+                durable = flushedAfter(ops[i].to, i) || (profile.renameKeepsFolders && durableRename != None && i < durableRename);
+            } else {
+                continue;
+            }
             if (!durable) open.push_back(i);
         }
         if (open.size() > 20) throw std::length_error("too many changes of the folder that may be lost at one cut");
@@ -145,9 +163,17 @@ CrashStates enumerateCrashStates(const Trace& trace, const Profile& profile) {
             std::set<std::size_t> lost;
             for (std::size_t k = 0; k < open.size(); ++k)
                 if (!(kept >> k & 1u)) lost.insert(open[k]);
-            Entries entries = files.before;
-            for (std::size_t i : changes)
-                if (!lost.count(i)) change(entries, ops[i], files.of[i]);
+            // A folder made stands when it was kept in a folder that stands.
+            std::set<std::string> folders;
+            for (std::size_t i : made)
+                if (!lost.count(i) && (!madeByTrace.count(ops[i].to) || folders.count(ops[i].to))) folders.insert(ops[i].name);
+            const bool folderStands = !madeByTrace.count(trace.folder) || folders.count(trace.folder);
+            Entries entries;
+            if (folderStands) {
+                entries = files.before;
+                for (std::size_t i : changes)
+                    if (!lost.count(i)) change(entries, ops[i], files.of[i]);
+            }
             std::set<std::size_t> named;
             for (const auto& entry : entries) named.insert(entry.second);
             // The writes that no flush covered, to files that have a name.
@@ -176,7 +202,7 @@ CrashStates enumerateCrashStates(const Trace& trace, const Profile& profile) {
                 Image image;
                 for (const auto& [name, file] : entries) image[name] = bytes[file];
                 ++out.enumerated;
-                if (seen.emplace(image, out.states.size()).second) {
+                if (seen.emplace(std::make_pair(image, folders), out.states.size()).second) {
                     std::string how = cut == 0 ? "the power went before the first call"
                                                : "the power went after call " + std::to_string(cut) + " of " +
                                                      std::to_string(ops.size()) + " (" + describe(ops[cut - 1]) + ")";
@@ -185,7 +211,7 @@ CrashStates enumerateCrashStates(const Trace& trace, const Profile& profile) {
                     for (std::size_t w = 0; w < writes.size(); ++w)
                         if (fate[w] != cuts[w].size() - 1)
                             what += (what.empty() ? "" : "; ") + fateText(ops[writes[w]], cuts[w], fate[w]);
-                    out.states.push_back({image, cut, cut == ops.size(), how + (what.empty() ? "" : "; lost: " + what)});
+                    out.states.push_back({image, folders, cut, cut == ops.size(), how + (what.empty() ? "" : "; lost: " + what)});
                 }
                 std::size_t k = 0;
                 for (; k < writes.size(); ++k) {

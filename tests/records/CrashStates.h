@@ -7,11 +7,14 @@
 //   at a block boundary, or leave the file's new size with zeros where the
 //   lost blocks were; each write on its own, in any mix;
 // - a create, rename or removal that nothing made durable may be lost, each
-//   on its own; a rename is lost whole or kept whole.
+//   on its own; a rename is lost whole or kept whole;
+// - so may a folder made on the way to the records folder, and with it
+//   everything in it.
 // What a completed flush covered is never lost, whatever else is. A file's
-// own flush covers its bytes, never its name: that takes the profile's rule
-// for the folder.
+// own flush covers its bytes, never its name, and a folder's name is the
+// folder's it was made in: names take the profile's rule for folders.
 #include <cstddef>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,22 +26,26 @@ namespace powercut {
 struct Profile {
     const char* name;
     std::size_t blockSize;  // a write lost in part is cut at a multiple of this
-    bool folderSyncCovers;  // flushing the folder makes its earlier creates, renames and removals durable
+    bool folderSyncCovers;  // flushing a folder makes the creates, renames, removals and folders made in it durable
     bool renameDurable;     // a rename is durable when the call returns
+    bool renameKeepsFolders;  // and so are the folders made before it on the way to it
 };
 
-// fsync on the file and on the folder; rename, unlink and creat durable only
-// once the folder is flushed.
+// fsync on the file and on the folder; rename, unlink, creat and mkdir
+// durable only once the folder they change is flushed.
 Profile posixProfile();
 // FlushFileBuffers on the file; MoveFileExW with MOVEFILE_WRITE_THROUGH
-// durable when it returns; nothing flushes a folder, so a create or a
-// removal may always be lost.
+// durable when it returns, and with it the folders made before it that hold
+// it (NTFS logs every change of its folders in one log, in order, and keeps
+// them after a power cut up to some point of it); nothing flushes a folder,
+// so a create or a removal may always be lost.
 Profile win32Profile();
 // The profile of the desktop this test was built for.
 Profile nativeProfile();
 
 struct CrashState {
-    Image image;
+    Image image;                    // the records folder's files; none when the folder is lost
+    std::set<std::string> folders;  // the folders the trace made that the disk keeps
     std::size_t cut = 0;         // how many of the trace's calls had returned when the power went
     bool afterLastCall = false;  // some cut after the whole trace leaves this disk
     std::string how;             // the cut and what was lost, for reports

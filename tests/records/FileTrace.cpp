@@ -15,7 +15,8 @@ std::string describe(const Op& op) {
         case Op::Sync: return "flush " + op.name;
         case Op::Rename: return "rename " + op.name + " to " + op.to;
         case Op::Remove: return "remove " + op.name;
-        case Op::SyncFolder: return "flush the folder";
+        case Op::SyncFolder: return op.name.empty() ? "flush the folder" : "flush the folder " + op.name;
+        case Op::MakeFolder: return "make the folder " + op.name + " in " + op.to;
     }
     return "?";
 }
@@ -49,15 +50,18 @@ void RecordingFileCalls::add(Op op) {
     if (recording_) trace_->ops.push_back(std::move(op));
 }
 
-records::Error RecordingFileCalls::openFolder(const std::string& dir) {
-    const records::Error why = inner_->openFolder(dir);
+records::Error RecordingFileCalls::openFolder(const std::string& dir, std::vector<records::MadeFolder>& made) {
+    const records::Error why = inner_->openFolder(dir, made);
     if (why != 0 || !armed_) return why;
-    // What stands in the folder now is taken to be on the disk: the power
-    // cut that counts is one during the recording.
+    // What stands in the folder now, beside the folders just made, is taken
+    // to be on the disk: the power cut that counts is one during the recording.
     armed_ = false;
     recording_ = true;
     trace_->before.clear();
     trace_->ops.clear();
+    // As the folders made are named: the game names it with a separator at the end.
+    trace_->folder = dir.substr(0, dir.find_last_not_of("/\\") + 1);
+    for (const records::MadeFolder& folder : made) add({Op::MakeFolder, folder.path, folder.parent, -1, 0, {}});
     for (const std::string& name : inner_->names()) {
         std::string bytes;
         if (name != "." && name != ".." && inner_->kindOf(name) == 0 &&
@@ -121,6 +125,12 @@ records::Error RecordingFileCalls::remove(const std::string& name) {
 records::Error RecordingFileCalls::syncFolder() {
     const records::Error why = inner_->syncFolder();
     if (why == 0) add({Op::SyncFolder, {}, {}, -1, 0, {}});
+    return why;
+}
+
+records::Error RecordingFileCalls::syncFolderAt(const std::string& path) {
+    const records::Error why = inner_->syncFolderAt(path);
+    if (why == 0) add({Op::SyncFolder, path, {}, -1, 0, {}});
     return why;
 }
 

@@ -17,11 +17,14 @@ namespace powercut {
 // The regular files of a folder, by name.
 using Image = std::map<std::string, std::string>;
 
+// A call on a file or a name in the records folder, or on a folder made on
+// the way to it.
 struct Op {
-    enum Kind { Create, Write, Sync, Rename, Remove, SyncFolder };
+    enum Kind { Create, Write, Sync, Rename, Remove, SyncFolder, MakeFolder };
     Kind kind = Create;
-    std::string name;        // Create, Remove; Rename: the old name; Write, Sync: the name the file was made with
-    std::string to;          // Rename: the new name
+    std::string name;        // Create, Remove; Rename: the old name; Write, Sync: the name the file was made with;
+                             // MakeFolder: the folder's path; SyncFolder: the path, empty for the records folder
+    std::string to;          // Rename: the new name; MakeFolder: the folder it was made in
     int file = -1;           // Create, Write, Sync: the trace's own number of the file made (0, 1, ...)
     std::size_t offset = 0;  // Write
     std::string bytes;       // Write
@@ -33,6 +36,7 @@ std::string describe(const Op& op);
 struct Trace {
     Image before;         // the folder when the recording began, all of it on the disk
     std::vector<Op> ops;  // every call that changed something, in order; a call that failed changed nothing
+    std::string folder;   // the records folder's path; the folders the trace makes lead to it
 };
 
 // The place of the `nth` call of `kind` on `name` (on any name when empty);
@@ -42,14 +46,15 @@ std::size_t findOp(const Trace& trace, Op::Kind kind, std::string_view name = {}
 void moveAfter(Trace& trace, std::size_t from, std::size_t after);
 void dropOp(Trace& trace, std::size_t at);
 
-// Forwards every call and keeps those that change the folder. Recording
-// begins at the first openFolder after record(), with the folder as it is.
+// Forwards every call and keeps those that change the folder or make the
+// folders on the way to it. Recording begins at the first openFolder after
+// record(), with the folder as it is and the folders that call made.
 class RecordingFileCalls : public records::FileCalls {
 public:
     explicit RecordingFileCalls(std::unique_ptr<records::FileCalls> inner) : inner_(std::move(inner)) {}
     void record(Trace& trace);
 
-    records::Error openFolder(const std::string& dir) override;
+    records::Error openFolder(const std::string& dir, std::vector<records::MadeFolder>& made) override;
     void closeFolder() override { inner_->closeFolder(); }
     records::Error openLock(const std::string& name) override;
     records::Error tryLock() override { return inner_->tryLock(); }
@@ -65,6 +70,7 @@ public:
     records::Error rename(const std::string& from, const std::string& to) override;
     records::Error remove(const std::string& name) override;
     records::Error syncFolder() override;
+    records::Error syncFolderAt(const std::string& path) override;
     std::vector<std::string> names() override { return inner_->names(); }
 
 private:
@@ -91,12 +97,15 @@ struct ModelDisk {
 };
 
 // The file calls on a ModelDisk: each takes effect at once, nothing is lost,
-// and no other copy of the game ever holds the lock.
+// no other copy of the game ever holds the lock, and the folder stands.
 class ModelFileCalls : public records::FileCalls {
 public:
     explicit ModelFileCalls(ModelDisk& disk) : disk_(disk) {}
 
-    records::Error openFolder(const std::string&) override { return 0; }
+    records::Error openFolder(const std::string&, std::vector<records::MadeFolder>& made) override {
+        made.clear();
+        return 0;
+    }
     void closeFolder() override {}
     records::Error openLock(const std::string& name) override;
     records::Error tryLock() override { return 0; }
@@ -110,6 +119,7 @@ public:
     records::Error rename(const std::string& from, const std::string& to) override;
     records::Error remove(const std::string& name) override;
     records::Error syncFolder() override { return 0; }
+    records::Error syncFolderAt(const std::string&) override { return 0; }
     std::vector<std::string> names() override;
 
 private:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 #include <stdexcept>
 
 #include "CrashStates.h"
@@ -20,6 +21,8 @@ Op flush(const std::string& name, int file) { return {Op::Sync, name, {}, file, 
 Op rename(const std::string& from, const std::string& to) { return {Op::Rename, from, to, -1, 0, {}}; }
 Op removal(const std::string& name) { return {Op::Remove, name, {}, -1, 0, {}}; }
 Op flushFolder() { return {Op::SyncFolder, {}, {}, -1, 0, {}}; }
+Op makeFolder(const std::string& path, const std::string& in) { return {Op::MakeFolder, path, in, -1, 0, {}}; }
+Op flushFolderAt(const std::string& path) { return {Op::SyncFolder, path, {}, -1, 0, {}}; }
 
 std::string zeros(std::size_t n) { return std::string(n, '\0'); }
 
@@ -100,7 +103,7 @@ TEST(PowerCutModelTest, EachDesktopLosesOnlyWhatItsRulesAllow) {
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.what);
-        const Trace trace{row.before, row.ops};
+        const Trace trace{row.before, row.ops, {}};
         const CrashStates states = enumerateCrashStates(trace, row.profile);
         EXPECT_EQ(afterTheLastCall(states), row.left);
         EXPECT_TRUE(row.left.count(finalImage(trace))) << "nothing lost is one of the disks";
@@ -111,11 +114,64 @@ TEST(PowerCutModelTest, EachDesktopLosesOnlyWhatItsRulesAllow) {
     }
 }
 
+// The folders made on the way to the records folder "h/a/r": each is lost,
+// with all it holds, until the folder it was made in is flushed, or on
+// Windows until a rename written through has returned inside it.
+TEST(PowerCutModelTest, AFolderMadeIsLostWithAllItHoldsUntilItsNameIsKept) {
+    using Disk = std::pair<std::set<std::string>, Image>;  // the folders made that stand, the records folder's files
+    const std::vector<Op> made{makeFolder("h/a", "h"), makeFolder("h/a/r", "h/a")};
+    const std::vector<Op> file{create("x", 0), write("x", 0, 0, "abc"), flush("x", 0), flushFolder()};
+    const std::vector<Op> renamed{create("n", 0), write("n", 0, 0, "new"), flush("n", 0), rename("n", "x")};
+    const auto join = [](std::vector<std::vector<Op>> parts) {
+        std::vector<Op> ops;
+        for (const auto& part : parts) ops.insert(ops.end(), part.begin(), part.end());
+        return ops;
+    };
+    const Disk none{{}, {}}, outerOnly{{"h/a"}, {}}, all{{"h/a", "h/a/r"}, {{"x", "abc"}}};
+    const struct {
+        const char* what;
+        Profile profile;
+        std::vector<Op> ops;
+        std::set<Disk> left;  // after the last call
+    } table[] = {
+        {"no folder flushed: lost one by one from the outermost", posixProfile(), join({made, file}),
+         {none, outerOnly, all}},
+        {"each folder flushed, then the one it was made in", posixProfile(),
+         join({made, {flushFolderAt("h/a/r"), flushFolderAt("h/a"), flushFolderAt("h")}, file}), {all}},
+        {"the home not flushed: the outer folder may still go, and the inner with it", posixProfile(),
+         join({made, {flushFolderAt("h/a/r"), flushFolderAt("h/a")}, file}), {none, all}},
+        {"the records folder's own flush keeps its files, not its name", posixProfile(),
+         join({made, {flushFolderAt("h/a/r")}, file}), {none, outerOnly, all}},
+        {"Win32: a folder made may be lost while nothing is renamed in it", win32Profile(),
+         join({made, {flushFolderAt("h/a/r"), flushFolderAt("h/a"), flushFolderAt("h")}, file}),
+         {none, outerOnly, {{"h/a", "h/a/r"}, {}}, all}},
+        {"Win32: a rename written through keeps the folders made before it", win32Profile(), join({made, renamed}),
+         {{{"h/a", "h/a/r"}, {{"x", "new"}}}}},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.what);
+        const CrashStates states = enumerateCrashStates({{}, row.ops, "h/a/r"}, row.profile);
+        std::set<Disk> left;
+        for (const CrashState& s : states.states)
+            if (s.afterLastCall) left.insert({s.folders, s.image});
+        EXPECT_EQ(left, row.left);
+        for (const CrashState& s : states.states) {
+            SCOPED_TRACE(s.how);
+            if (s.folders.count("h/a/r") == 0) {
+                EXPECT_TRUE(s.image.empty()) << "a folder lost takes its files with it";
+            }
+            if (s.folders.count("h/a") == 0) {
+                EXPECT_EQ(s.folders.count("h/a/r"), 0u) << "and the folders in it";
+            }
+        }
+    }
+}
+
 TEST(PowerCutModelTest, EveryCutWithEveryChoiceIsCounted) {
     // Before the first call: the empty folder. After the create: the file
     // kept or lost. After the write: lost with the file, or the write's three
     // fates in a file that was kept.
-    const Trace trace{{}, {create("x", 0), write("x", 0, 0, "abc")}};
+    const Trace trace{{}, {create("x", 0), write("x", 0, 0, "abc")}, {}};
     const CrashStates states = enumerateCrashStates(trace, posixProfile());
     EXPECT_EQ(states.enumerated, 1u + 2u + 4u);
     EXPECT_EQ(states.states.size(), 4u);
@@ -134,7 +190,7 @@ TEST(PowerCutModelTest, EveryCutWithEveryChoiceIsCounted) {
 }
 
 TEST(PowerCutModelTest, CallsMoveInATrace) {
-    Trace trace{{}, {create("a", 0), flush("a", 0), rename("a", "b"), flushFolder()}};
+    Trace trace{{}, {create("a", 0), flush("a", 0), rename("a", "b"), flushFolder()}, {}};
     moveAfter(trace, findOp(trace, Op::Sync, "a"), findOp(trace, Op::Rename, "a"));
     EXPECT_EQ(describe(trace.ops[1]), "rename a to b");
     EXPECT_EQ(describe(trace.ops[2]), "flush a");

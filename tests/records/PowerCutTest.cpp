@@ -109,28 +109,30 @@ struct TempFolder {
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
-    void put(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path / name, std::ios::binary) << bytes;
-    }
-    Image files() const {
-        Image found;
-        for (const auto& entry : std::filesystem::directory_iterator(path)) {
-            if (!entry.is_regular_file()) continue;
-            std::ifstream in(entry.path(), std::ios::binary);
-            found[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
-        }
-        return found;
-    }
 };
+
+// The regular files of a folder on the real disk.
+Image filesIn(const std::filesystem::path& folder) {
+    Image found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        found[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return found;
+}
 
 struct Save {
     const char* what;
-    Image setup;     // the records folder before the run
-    bool fromStart;  // the trace takes in the run's start too, which makes the files
+    Image setup;        // the records folder before the run
+    bool fromStart;     // the trace takes in the run's start too, which makes the files
+    const char* under;  // where the records folder is in the test's folder, which stands for a home
 };
 
-const Save Beaten{"a record beaten", {{Note, "5\r\n"}, {NameFile, "Luca\r\n"}}, false};
-const Save First{"the first record", {}, true};
+const Save Beaten{"a record beaten", {{Note, "5\r\n"}, {NameFile, "Luca\r\n"}}, false, ""};
+const Save First{"the first record", {}, true, ""};
+// The records folder and two folders on the way to it are made by the run's start.
+const Save FirstOfAFamily{"the first record, in an empty home", {}, true, ".local/share/quintavo"};
 
 struct Recorded {
     Trace trace;
@@ -140,20 +142,21 @@ struct Recorded {
 
 // One run that ends with the new record, its save recorded on the real disk.
 Recorded recordSave(const Save& save, std::function<records::Error(std::string_view)> fault = {}) {
-    TempFolder dir;
-    for (const auto& [name, bytes] : save.setup) dir.put(name, bytes);
+    TempFolder home;
+    const std::filesystem::path folder = *save.under ? (home.path / save.under).make_preferred() : home.path;
+    for (const auto& [name, bytes] : save.setup) std::ofstream(folder / name, std::ios::binary) << bytes;
     Recorded out;
     auto calls = std::make_unique<RecordingFileCalls>(records::systemFileCalls());
     RecordingFileCalls& recorder = *calls;
     if (save.fromStart) recorder.record(out.trace);
     {
-        Start run(std::move(calls), dir.path.string(), NewName);
+        Start run(std::move(calls), folder.string(), NewName);
         if (!run.quiet()) ADD_FAILURE() << "the run's start said: " << run.lastBox();
         if (!save.fromStart) recorder.record(out.trace);
         run.platform.files.faultPoint = std::move(fault);
         out.saved = run.endWith(NewScore);
     }
-    out.onDisk = dir.files();
+    out.onDisk = filesIn(folder);
     return out;
 }
 
@@ -313,7 +316,7 @@ TEST(PowerCutTest, EachCheckFailsOnTheDiskItIsThereFor) {
     for (const auto& row : table) {
         SCOPED_TRACE(row.what);
         Findings found;
-        checkState({row.disk, 0, row.afterLastCall, row.what}, e, found);
+        checkState({row.disk, {}, 0, row.afterLastCall, row.what}, e, found);
         if (row.caught) {
             EXPECT_GT(found.of(*row.caught), 0u) << found.text();
         } else {
@@ -322,12 +325,22 @@ TEST(PowerCutTest, EachCheckFailsOnTheDiskItIsThereFor) {
     }
 }
 
+std::size_t foldersMade(const Trace& trace) {
+    return static_cast<std::size_t>(
+        std::count_if(trace.ops.begin(), trace.ops.end(), [](const Op& op) { return op.kind == Op::MakeFolder; }));
+}
+
+// The first record of a new family too: its start makes the records folder
+// and the folders on the way to it, which a cut may lose with all they hold
+// until each is flushed in the one it was made in; once the save has said
+// so, the record is on the disk, and the next start shows it.
 TEST(PowerCutTest, EveryDiskAPowerCutLeavesShowsTheOldPairOrTheNew) {
-    for (const Save& save : {Beaten, First}) {
+    for (const Save& save : {Beaten, First, FirstOfAFamily}) {
         SCOPED_TRACE(save.what);
         const Recorded recorded = recordSave(save);
         ASSERT_TRUE(recorded.saved);
         EXPECT_EQ(finalImage(recorded.trace), recorded.onDisk) << "the trace replays to the folder the save left";
+        EXPECT_EQ(foldersMade(recorded.trace), *save.under ? 3u : 0u);
         const Expected e = expectationsOf(save, recorded);
         for (const Profile& profile : {nativeProfile(), otherProfile()}) {
             SCOPED_TRACE(profile.name);
@@ -335,10 +348,20 @@ TEST(PowerCutTest, EveryDiskAPowerCutLeavesShowsTheOldPairOrTheNew) {
             EXPECT_TRUE(cuts.findings.empty()) << cuts.findings.text();
             EXPECT_GT(cuts.findings.oldShown, 0u) << "some cut comes before the save";
             EXPECT_GT(cuts.findings.madeShown, 0u) << "some cut comes after it";
-            std::printf("%s, %s rules: %zu calls, %zu crash states (%zu distinct disks), "
-                        "checked in %.1f ms; the next start shows the old pair on %zu, the new on %zu\n",
+            std::size_t noFolder = 0, toldAfter = 0;
+            for (const CrashState& state : cuts.states.states) {
+                noFolder += state.folders.size() < foldersMade(recorded.trace);
+                toldAfter += state.afterLastCall;
+            }
+            if (*save.under) {
+                EXPECT_GT(noFolder, 0u) << "some cut loses the folders made";
+            }
+            std::printf("%s, %s rules: %zu calls, %zu crash states (%zu distinct disks, %zu of them without the records "
+                        "folder, %zu after the save returned), checked in %.1f ms; the next start shows the old pair on "
+                        "%zu, the new on %zu\n",
                         save.what, profile.name, recorded.trace.ops.size(), cuts.states.enumerated,
-                        cuts.states.states.size(), cuts.milliseconds, cuts.findings.oldShown, cuts.findings.madeShown);
+                        cuts.states.states.size(), noFolder, toldAfter, cuts.milliseconds, cuts.findings.oldShown,
+                        cuts.findings.madeShown);
         }
     }
 }
@@ -422,9 +445,26 @@ TEST(PowerCutTest, TheEnumerationCatchesEachUnsafeOrder) {
             if (t.ops[i].kind == Op::SyncFolder) last = i;
         dropOp(t, last);
     };
+    const auto noFlushOfFoldersMade = [](std::size_t keep) {
+        // The flushes of the folders made and the ones they were made in, all but the first `keep`.
+        return [=](Trace& t) {
+            std::size_t seen = 0;
+            for (std::size_t at = 0; at < t.ops.size();)
+                if (t.ops[at].kind == Op::SyncFolder && !t.ops[at].name.empty() && seen++ >= keep)
+                    dropOp(t, at);
+                else
+                    ++at;
+        };
+    };
+    const auto noFolderFlushAtAll = [](Trace& t) {
+        for (std::size_t at; (at = findOp(t, Op::SyncFolder)) < t.ops.size();) dropOp(t, at);
+    };
     Profile noWriteThrough = win32Profile();
     noWriteThrough.name = "Win32 without write-through";
     noWriteThrough.renameDurable = false;
+    Profile noOrderedLog = win32Profile();
+    noOrderedLog.name = "Win32 without NTFS's ordered log";
+    noOrderedLog.renameKeepsFolders = false;
 
     const struct {
         const char* order;
@@ -432,6 +472,7 @@ TEST(PowerCutTest, TheEnumerationCatchesEachUnsafeOrder) {
         std::function<void(Trace&)> change;  // none: the profile alone is the risk
         std::optional<Check> caught;         // none: a legal order
         const char* failing = nullptr;       // a step of the save that fails
+        const Save* save = &Beaten;
     } table[] = {
         {"note.txt.new renamed before it is flushed", posixProfile(), flushAfterRename("note.txt.new"), Check::EmptyScore},
         {"nnote.txt.new never flushed", posixProfile(), noFlushOf("nnote.txt.new"), Check::Pair},
@@ -448,21 +489,27 @@ TEST(PowerCutTest, TheEnumerationCatchesEachUnsafeOrder) {
         {"Win32: note.txt.new moved before FlushFileBuffers", win32Profile(), flushAfterRename("note.txt.new"),
          Check::EmptyScore},
         {"Win32: MoveFileExW without MOVEFILE_WRITE_THROUGH", noWriteThrough, nullptr, Check::Pair},
-        {"Win32, legal: no folder flush at all", win32Profile(),
-         [](Trace& t) {
-             for (std::size_t at; (at = findOp(t, Op::SyncFolder)) < t.ops.size();) dropOp(t, at);
-         },
-         std::nullopt},
+        {"Win32, legal: no folder flush at all", win32Profile(), noFolderFlushAtAll, std::nullopt},
+        {"the first record of a family, no folder made flushed", posixProfile(), noFlushOfFoldersMade(0), Check::Told,
+         nullptr, &FirstOfAFamily},
+        {"the first record of a family, the home not flushed", posixProfile(), noFlushOfFoldersMade(3), Check::Told,
+         nullptr, &FirstOfAFamily},
+        {"Win32, legal: the first record of a family with no folder flush at all", win32Profile(), noFolderFlushAtAll,
+         std::nullopt, nullptr, &FirstOfAFamily},
+        {"Win32: the first record of a family with no folder flush at all", noOrderedLog, noFolderFlushAtAll, Check::Told,
+         nullptr, &FirstOfAFamily},
     };
-    const Recorded plain = recordSave(Beaten);
+    const Recorded plain = recordSave(Beaten), first = recordSave(FirstOfAFamily);
     ASSERT_TRUE(plain.saved);
+    ASSERT_TRUE(first.saved);
     for (const auto& row : table) {
         SCOPED_TRACE(row.order);
-        Recorded recorded = row.failing ? recordSave(Beaten,
+        Recorded recorded = row.failing ? recordSave(*row.save,
                                                      [&](std::string_view at) { return at == row.failing ? ENOSPC : 0; })
-                                        : plain;
+                            : row.save == &Beaten ? plain
+                                                  : first;
         ASSERT_EQ(recorded.saved, !row.failing);
-        const Expected e = expectationsOf(Beaten, recorded);
+        const Expected e = expectationsOf(*row.save, recorded);
         Trace changed = recorded.trace;
         if (row.change) {
             row.change(changed);

@@ -1,126 +1,106 @@
-// Two copies of the game on one records folder, with the real record files:
-// Alice scores 3, Bruno 1, both having started on the same record. Whatever
-// the order of their ends, and however their saves interleave, the higher
-// record is kept, its score beside its own name.
+// Two copies of the game on one records folder, each a process of its own
+// with the real record files: Alice scores 3, Bruno 1, both having started on
+// the same record. Whatever the order of their ends, and however their saves
+// interleave, the higher record is kept, its score beside its own name.
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QTemporaryDir>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+#include <chrono>
+#include <memory>
 
-#include "DiskFiles.h"
+#include "Child.h"
+#include "Disk.h"
 #include "RecordRun.h"
 
 namespace {
 
+using recordrun::Child;
 using quintavo::test::Box;
+using disk::read;
 
-using diskfiles::read;
+const std::string Saved = "box Ok ho registrato il tuo record, C A M P I O N E";
+const std::string Overtaken =
+    "box Hai battuto il record di inizio partita, ma nel frattempo un altro giocatore ha fatto 3: il record resta suo.";
 
-// A copy that has reached its score, by right answers.
-struct Copy : recordrun::RealRun {
-    Copy(const QString& folder, const std::string& name, int score) : RealRun(folder.toStdString(), name) {
-        answerRight(score);
-    }
-    const Box& lastBox() const { return platform.boxes.back(); }
-};
-
-const std::string Saved = "Ok ho registrato il tuo record, C A M P I O N E";
+// A copy that has started its run and waits to be told to end it.
+std::unique_ptr<Child> startCopy(const std::string& folder, const std::string& name, int score, const std::string& point = "-") {
+    auto copy = std::make_unique<Child>(std::vector<std::string>{"run", folder, name, std::to_string(score), point});
+    EXPECT_TRUE(copy->started());
+    EXPECT_EQ(copy->line(), "ready");
+    return copy;
+}
 
 class TwoCopiesTest : public ::testing::Test {
 protected:
-    QTemporaryDir dir;
+    disk::TempFolder dir;
     void expectRecord(const char* score, const char* name) {
-        EXPECT_EQ(read(dir.filePath("note.txt")), score);
-        EXPECT_EQ(read(dir.filePath("nnote.txt")), name);
+        EXPECT_EQ(read(dir.file("note.txt")), score);
+        EXPECT_EQ(read(dir.file("nnote.txt")), name);
+    }
+    void startAfresh() {
+        ASSERT_TRUE(disk::removeName(dir.file("note.txt")));
+        ASSERT_TRUE(disk::removeName(dir.file("nnote.txt")));
     }
 };
 
 TEST_F(TwoCopiesTest, TheHigherRecordIsKeptWhicheverEndsFirst) {
     for (const bool aliceFirst : {true, false}) {
         SCOPED_TRACE(aliceFirst ? "Alice ends first" : "Bruno ends first");
-        QFile::remove(dir.filePath("note.txt"));
-        QFile::remove(dir.filePath("nnote.txt"));
-        Copy alice(dir.path(), "Alice", 3), bruno(dir.path(), "Bruno", 1);
-        (aliceFirst ? alice : bruno).exit();
-        (aliceFirst ? bruno : alice).exit();
+        startAfresh();
+        auto alice = startCopy(dir.path(), "Alice", 3), bruno = startCopy(dir.path(), "Bruno", 1);
+        Child& first = aliceFirst ? *alice : *bruno;
+        Child& second = aliceFirst ? *bruno : *alice;
+        first.say("exit");
+        const auto firstBox = first.line();
+        second.say("exit");
+        const auto secondBox = second.line();
         expectRecord("3\r\n", "Alice\r\n");
-        EXPECT_EQ(alice.lastBox().text, Saved);
-        if (aliceFirst) {
-            // Bruno beat the record he saw at his start, but no longer the one on disk.
-            EXPECT_EQ(bruno.lastBox().kind, Box::Message);
-            EXPECT_EQ(bruno.lastBox().text,
-                      "Hai battuto il record di inizio partita, ma nel frattempo un altro giocatore ha fatto 3: il "
-                      "record resta suo.");
-        } else {
-            EXPECT_EQ(bruno.lastBox().text, Saved);
-        }
+        EXPECT_EQ(aliceFirst ? firstBox : secondBox, Saved);
+        // Bruno beat the record he saw at his start, but no longer the one on disk.
+        EXPECT_EQ(aliceFirst ? secondBox : firstBox, aliceFirst ? Overtaken : Saved);
+        EXPECT_EQ(alice->exitCode(), 0u);
+        EXPECT_EQ(bruno->exitCode(), 0u);
     }
 }
 
 // The first copy stops at a point of its save, holding the lock, until the
-// second is waiting for it; then both go on.
+// second is waiting for it; then both go on, and the second reads the record
+// again under the lock.
 TEST_F(TwoCopiesTest, InterleavedSavesKeepTheHigherRecordAsOnePair) {
     const char* points[] = {"locked", "journal-written", "replaced note.txt", "replaced nnote.txt", "journal-removed"};
     for (const char* point : points) {
         for (const bool aliceFirst : {true, false}) {
             SCOPED_TRACE(std::string(point) + (aliceFirst ? ", Alice first" : ", Bruno first"));
-            QFile::remove(dir.filePath("note.txt"));
-            QFile::remove(dir.filePath("nnote.txt"));
-            Copy alice(dir.path(), "Alice", 3), bruno(dir.path(), "Bruno", 1);
-            Copy& first = aliceFirst ? alice : bruno;
-            Copy& second = aliceFirst ? bruno : alice;
-            std::mutex m;
-            std::condition_variable changed;
-            bool paused = false, waiting = false;
-            first.platform.files.faultPoint = [&](std::string_view at) {
-                if (at != point) return 0;
-                std::unique_lock hold(m);
-                paused = true;
-                changed.notify_all();
-                EXPECT_TRUE(changed.wait_for(hold, std::chrono::seconds(10), [&] { return waiting; }))
-                    << "the second copy never waited for the lock";
-                return 0;
-            };
-            second.platform.files.faultPoint = [&](std::string_view at) {
-                if (at != "lock-wait") return 0;
-                std::lock_guard hold(m);
-                waiting = true;
-                changed.notify_all();
-                return 0;
-            };
-            std::thread one([&] { first.exit(); });
-            {
-                std::unique_lock hold(m);
-                ASSERT_TRUE(changed.wait_for(hold, std::chrono::seconds(10), [&] { return paused; }));
-            }
-            std::thread two([&] { second.exit(); });
-            one.join();
-            two.join();
-            EXPECT_TRUE(waiting);
+            startAfresh();
+            auto alice = startCopy(dir.path(), "Alice", 3, aliceFirst ? point : "-");
+            auto bruno = startCopy(dir.path(), "Bruno", 1, aliceFirst ? "-" : point);
+            Child& first = aliceFirst ? *alice : *bruno;
+            Child& second = aliceFirst ? *bruno : *alice;
+            first.say("exit");
+            ASSERT_EQ(first.line(), "at " + std::string(point));
+            second.say("exit");
+            EXPECT_EQ(second.line(), "waiting") << "the second copy never waited for the lock";
+            first.say("go");
+            const auto firstBox = first.line(), secondBox = second.line();
             expectRecord("3\r\n", "Alice\r\n");
-            EXPECT_EQ(alice.lastBox().text, Saved);
-            EXPECT_EQ(bruno.lastBox().text, aliceFirst ? std::string("Hai battuto il record di inizio partita, ma nel "
-                                                                     "frattempo un altro giocatore ha fatto 3: il "
-                                                                     "record resta suo.")
-                                                       : Saved);
+            EXPECT_EQ(aliceFirst ? firstBox : secondBox, Saved);
+            EXPECT_EQ(aliceFirst ? secondBox : firstBox, aliceFirst ? Overtaken : Saved);
         }
     }
 }
 
 TEST_F(TwoCopiesTest, ALockHeldTooLongMeansNotSavedAndSaysSo) {
-    Copy alice(dir.path(), "Alice", 3);
-    records::RecordFiles other;
-    ASSERT_TRUE(other.lock(dir.path().toStdString()).ok);
+    recordrun::RealRun alice(dir.path(), "Alice");
+    alice.answerRight(3);
+    Child other({"lock", dir.path()});
+    ASSERT_EQ(other.line(), "locked");
     alice.platform.files.lockWait = std::chrono::milliseconds(200);
     alice.exit();
-    other.unlock();
-    EXPECT_EQ(alice.lastBox().kind, Box::Warning);
-    EXPECT_NE(alice.lastBox().text.find("Motivo: un'altra copia del gioco sta salvando il record proprio ora."),
+    other.say("unlock");
+    EXPECT_EQ(other.line(), "unlocked");
+    EXPECT_EQ(alice.platform.boxes.back().kind, Box::Warning);
+    EXPECT_NE(alice.platform.boxes.back().text.find("Motivo: un'altra copia del gioco sta salvando il record proprio ora."),
               std::string::npos)
-        << alice.lastBox().text;
+        << alice.platform.boxes.back().text;
     expectRecord("", "");
 }
 

@@ -15,24 +15,24 @@
 #include "game/Game.h"
 #include "game/RecordStore.h"
 #include "records/LegacyRecord.h"
-#include "records/Win32FileCalls.h"
 #include "records/WithRecordFiles.h"
+#include "win32/WideText.h"
 
 namespace {
 
 using recordrun::RealFiles;
 using recordrun::NextStart;
 using quintavo::Label;
-using windisk::entries;
-using windisk::put;
-using windisk::read;
+using disk::entries;
+using disk::put;
+using disk::read;
 using Names = std::vector<std::string>;
 
 const std::string None = "<none>", Folder = "<folder>";
 
 void place(const std::string& path, const std::string& what) {
     if (what == Folder) {
-        ASSERT_TRUE(windisk::makeFolder(path));
+        ASSERT_TRUE(disk::makeFolder(path));
     } else if (what != None) {
         ASSERT_TRUE(put(path, what));
     }
@@ -40,7 +40,7 @@ void place(const std::string& path, const std::string& what) {
 
 // A file's bytes, or Folder.
 std::string what(const std::string& path) {
-    const DWORD attributes = GetFileAttributesW(windisk::wide(path).c_str());
+    const DWORD attributes = GetFileAttributesW(disk::wide(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? Folder : read(path);
 }
 
@@ -87,10 +87,10 @@ TEST(LegacyRecordTest, TheOldRecordIsCarriedOverOnlyWhenThereIsNoneYet) {
             std::printf("skipped, the ANSI code page here is %u, not 1252: %s\n", GetACP(), row.what);
             continue;
         }
-        windisk::TempFolder dir;
+        disk::TempFolder dir;
         const std::string oldFolder = dir.file("WINDOWS"), newFolder = dir.file("Quintavo");
-        ASSERT_TRUE(windisk::makeFolder(oldFolder));
-        ASSERT_TRUE(windisk::makeFolder(newFolder));
+        ASSERT_TRUE(disk::makeFolder(oldFolder));
+        ASSERT_TRUE(disk::makeFolder(newFolder));
         place(oldFolder + "\\note.txt", row.oldScore);
         place(oldFolder + "\\nnote.txt", row.oldName);
         place(newFolder + "\\note.txt", row.newScore);
@@ -111,9 +111,9 @@ TEST(LegacyRecordTest, TheOldRecordIsCarriedOverOnlyWhenThereIsNoneYet) {
 }
 
 TEST(LegacyRecordTest, TheFoldersOnEitherSide) {
-    windisk::TempFolder dir;
+    disk::TempFolder dir;
     const std::string oldFolder = dir.file("WINDOWS");
-    ASSERT_TRUE(windisk::makeFolder(oldFolder));
+    ASSERT_TRUE(disk::makeFolder(oldFolder));
     ASSERT_TRUE(put(oldFolder + "\\note.txt", "37\r\n"));
     ASSERT_TRUE(put(oldFolder + "\\nnote.txt", "Giulia\r\n"));
     // No Windows directory: nothing to carry, and nothing is made in its place.
@@ -137,19 +137,19 @@ TEST(LegacyRecordTest, AnOldFileThatIsNoRegularFileCarriesNothing) {
         const char* name;
         bool (*make)(const std::string& path, const std::string& elsewhere);
     } table[] = {
-        {"a pipe as the old score file", "note.txt", [](const std::string& p, const std::string&) { return windisk::makePipe(p); }},
+        {"a pipe as the old score file", "note.txt", [](const std::string& p, const std::string&) { return disk::makePipe(p); }},
         {"a link to a folder as the old name file", "nnote.txt",
-         [](const std::string& p, const std::string& elsewhere) { return windisk::makeFolderLink(p, elsewhere); }},
+         [](const std::string& p, const std::string& elsewhere) { return disk::makeFolderLink(p, elsewhere); }},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.what);
-        windisk::TempFolder dir;
+        disk::TempFolder dir;
         const std::string oldFolder = dir.file("WINDOWS"), newFolder = dir.file("Quintavo");
-        ASSERT_TRUE(windisk::makeFolder(oldFolder));
-        ASSERT_TRUE(windisk::makeFolder(dir.file("elsewhere")));
+        ASSERT_TRUE(disk::makeFolder(oldFolder));
+        ASSERT_TRUE(disk::makeFolder(dir.file("elsewhere")));
         ASSERT_TRUE(put(oldFolder + "\\note.txt", "37\r\n"));
         ASSERT_TRUE(put(oldFolder + "\\nnote.txt", "Giulia\r\n"));
-        DeleteFileW(windisk::wide(oldFolder + "\\" + row.name).c_str());
+        ASSERT_TRUE(disk::removeName(oldFolder + "\\" + row.name));
         if (!row.make(oldFolder + "\\" + row.name, dir.file("elsewhere"))) {
             std::printf("skipped, this system cannot make it: %s\n", row.what);
             continue;
@@ -161,9 +161,9 @@ TEST(LegacyRecordTest, AnOldFileThatIsNoRegularFileCarriesNothing) {
 }
 
 TEST(LegacyRecordTest, TheNextRunShowsTheCarriedRecordAndCanBeatIt) {
-    windisk::TempFolder dir;
+    disk::TempFolder dir;
     const std::string oldFolder = dir.file("WINDOWS"), newFolder = dir.file("Quintavo");
-    ASSERT_TRUE(windisk::makeFolder(oldFolder));
+    ASSERT_TRUE(disk::makeFolder(oldFolder));
     ASSERT_TRUE(put(oldFolder + "\\note.txt", "37\r\n"));
     ASSERT_TRUE(put(oldFolder + "\\nnote.txt", "Nicol\xf2\r\n"));
     ASSERT_TRUE(records::carryOverOldRecord(newFolder, oldFolder, 1252));
@@ -191,14 +191,14 @@ TEST(LegacyRecordTest, TheNextRunShowsTheCarriedRecordAndCanBeatIt) {
 TEST(LegacyRecordTest, TwoCopiesStartingTogetherCarryItOnce) {
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
-        windisk::TempFolder dir;
+        disk::TempFolder dir;
         const std::string oldFolder = dir.file("WINDOWS"), newFolder = dir.file("Quintavo");
-        ASSERT_TRUE(windisk::makeFolder(oldFolder));
+        ASSERT_TRUE(disk::makeFolder(oldFolder));
         ASSERT_TRUE(put(oldFolder + "\\note.txt", "37\r\n"));
         ASSERT_TRUE(put(oldFolder + "\\nnote.txt", "Giulia\r\n"));
-        windisk::Child holder({"lock", newFolder});
+        recordrun::Child holder({"lock", newFolder});
         ASSERT_EQ(holder.line(), "locked");
-        windisk::Child one({"carry", newFolder, oldFolder}), two({"carry", newFolder, oldFolder});
+        recordrun::Child one({"carry", newFolder, oldFolder}), two({"carry", newFolder, oldFolder});
         ASSERT_EQ(one.line(), "ready");
         ASSERT_EQ(two.line(), "ready");
         one.say("go");
@@ -219,9 +219,9 @@ TEST(LegacyRecordTest, TheFoldersOfWindows) {
     ASSERT_GT(GetEnvironmentVariableW(L"APPDATA", appData, MAX_PATH + 1), 0u);
     ASSERT_GT(GetEnvironmentVariableW(L"WINDIR", windows, MAX_PATH + 1), 0u);
     const std::string folder = records::recordsFolderOnWindows();
-    EXPECT_EQ(folder, records::utf8FromWide(appData) + "\\Quintavo");
+    EXPECT_EQ(folder, win32::utf8FromWide(appData) + "\\Quintavo");
     EXPECT_TRUE(folder.ends_with("\\AppData\\Roaming\\Quintavo")) << folder;
-    EXPECT_EQ(CompareStringOrdinal(windisk::wide(records::windowsFolder()).c_str(), -1, windows, -1, TRUE), CSTR_EQUAL)
+    EXPECT_EQ(CompareStringOrdinal(disk::wide(records::windowsFolder()).c_str(), -1, windows, -1, TRUE), CSTR_EQUAL)
         << records::windowsFolder();
 }
 

@@ -7,9 +7,9 @@
 #include <chrono>
 #include <thread>
 
-#include "records/Win32FileCalls.h"
+#include "win32/WideText.h"
 
-namespace windisk {
+namespace disk {
 namespace {
 
 std::atomic<int> counter{0};
@@ -21,7 +21,7 @@ std::string unique(const char* stem) {
 std::string tempFolder() {
     wchar_t path[MAX_PATH + 1];
     const DWORD length = GetTempPathW(MAX_PATH + 1, path);
-    std::string folder = records::utf8FromWide(std::wstring_view(path, length));
+    std::string folder = win32::utf8FromWide(std::wstring_view(path, length));
     while (!folder.empty() && folder.back() == '\\') folder.pop_back();
     return folder;
 }
@@ -65,8 +65,19 @@ void removeTree(const std::wstring& path) {
 
 std::wstring wide(const std::string& utf8) {
     std::wstring text;
-    records::wideFromUtf8(utf8, text);
+    win32::wideFromUtf8(utf8, text);
     return text;
+}
+
+bool regularFile(const std::string& path) {
+    // Wine shows a link of its host as what it points to: the host tells.
+    if (underWine()) {
+        const std::string word = quoted(unixPath(path));
+        return hostShell("test -f " + word + " && test ! -L " + word);
+    }
+    const DWORD attributes = GetFileAttributesW(wide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE));
 }
 
 std::string read(const std::string& path) {
@@ -120,7 +131,7 @@ std::vector<std::string> entries(const std::string& folder) {
     const HANDLE search = FindFirstFileW(wide(folder + "\\*").c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE) return names;
     do {
-        const std::string name = records::utf8FromWide(entry.cFileName);
+        const std::string name = win32::utf8FromWide(entry.cFileName);
         if (name != "." && name != "..") names.push_back(name);
     } while (FindNextFileW(search, &entry));
     FindClose(search);
@@ -198,9 +209,11 @@ bool makeFolderLink(const std::string& link, const std::string& target) {
 
 bool makePipe(const std::string& path) { return underWine() && hostShell("mkfifo -- " + quoted(unixPath(path))); }
 
-bool hostRegularFile(const std::string& path) {
-    const std::string word = quoted(unixPath(path));
-    return underWine() && hostShell("test -f " + word + " && test ! -L " + word);
+// A socket is no file of a Windows folder, and Wine shows none of its host's.
+bool makeSocket(const std::string&) { return false; }
+
+bool makeTerminalLink(const std::string& link) {
+    return underWine() && hostShell("ln -s /dev/tty " + quoted(unixPath(link)));
 }
 
 SmallDisk::SmallDisk(const std::string& folder) : folder_(folder) {
@@ -232,4 +245,4 @@ void SmallDisk::fill() const {
 
 bool SmallDisk::makeReadOnly() const { return mounted_ && hostShell("mount -o remount,ro " + quoted(unixPath(folder_))); }
 
-}  // namespace windisk
+}  // namespace disk

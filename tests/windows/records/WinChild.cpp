@@ -6,10 +6,12 @@
 #include <thread>
 
 #include "WinDisk.h"
-#include "records/Win32FileCalls.h"
+#include "win32/WideText.h"
 
-namespace windisk {
+namespace recordrun {
 namespace {
+
+constexpr UINT Killed = 9;  // the exit code TerminateProcess gives
 
 // One argument on a Windows command line, read back the same by any program.
 std::wstring quotedArgument(const std::wstring& argument) {
@@ -28,19 +30,20 @@ std::wstring quotedArgument(const std::wstring& argument) {
     return word + L"\"";
 }
 
-}  // namespace
-
+// record_copy.exe, beside the test program.
 std::string childProgram() {
     wchar_t path[MAX_PATH + 1];
     const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH + 1);
-    std::string self = records::utf8FromWide(std::wstring_view(path, length));
+    std::string self = win32::utf8FromWide(std::wstring_view(path, length));
     return self.substr(0, self.find_last_of('\\') + 1) + "record_copy.exe";
 }
 
+}  // namespace
+
 Child::Child(const std::vector<std::string>& arguments) {
-    const std::wstring program = wide(childProgram());
+    const std::wstring program = disk::wide(childProgram());
     std::wstring command = quotedArgument(program);
-    for (const std::string& argument : arguments) command += L" " + quotedArgument(wide(argument));
+    for (const std::string& argument : arguments) command += L" " + quotedArgument(disk::wide(argument));
     // Only the child's own ends are inherited, and closed here once it has them.
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
     HANDLE childInput = nullptr, childOutput = nullptr, input = nullptr, output = nullptr;
@@ -78,25 +81,18 @@ Child::~Child() {
     if (output_) CloseHandle(output_);
 }
 
-std::optional<std::string> Child::line(std::chrono::milliseconds wait) {
-    const auto deadline = std::chrono::steady_clock::now() + wait;
+bool Child::readMore(std::chrono::steady_clock::time_point deadline) {
     for (;;) {
-        if (const std::size_t end = pending_.find('\n'); end != std::string::npos) {
-            std::string text = pending_.substr(0, end);
-            pending_.erase(0, end + 1);
-            if (!text.empty() && text.back() == '\r') text.pop_back();
-            return text;
-        }
         DWORD waiting = 0;
-        if (!output_ || !PeekNamedPipe(output_, nullptr, 0, nullptr, &waiting, nullptr)) return std::nullopt;  // it ended
+        if (!output_ || !PeekNamedPipe(output_, nullptr, 0, nullptr, &waiting, nullptr)) return false;  // it ended
         if (waiting > 0) {
             char buffer[4096];
             DWORD got = 0;
-            if (!ReadFile(output_, buffer, std::min<DWORD>(waiting, sizeof buffer), &got, nullptr)) return std::nullopt;
+            if (!ReadFile(output_, buffer, std::min<DWORD>(waiting, sizeof buffer), &got, nullptr)) return false;
             pending_.append(buffer, got);
-            continue;
+            return true;
         }
-        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
@@ -107,10 +103,13 @@ void Child::say(const std::string& text) {
     if (input_) WriteFile(input_, bytes.data(), static_cast<DWORD>(bytes.size()), &wrote, nullptr);
 }
 
-void Child::kill() {
-    if (!process_) return;
-    TerminateProcess(process_, 9);
-    WaitForSingleObject(process_, 20000);
+bool Child::started() const { return process_ != nullptr; }
+
+bool Child::kill() {
+    if (!process_ || WaitForSingleObject(process_, 0) != WAIT_TIMEOUT) return false;
+    DWORD code = 0;
+    return TerminateProcess(process_, Killed) && WaitForSingleObject(process_, 20000) == WAIT_OBJECT_0 &&
+           GetExitCodeProcess(process_, &code) && code == Killed;
 }
 
 std::optional<unsigned long> Child::exitCode(std::chrono::milliseconds wait) {
@@ -120,4 +119,4 @@ std::optional<unsigned long> Child::exitCode(std::chrono::milliseconds wait) {
     return code;
 }
 
-}  // namespace windisk
+}  // namespace recordrun
