@@ -44,6 +44,7 @@ VIAddVersionKey /LANG=1040 "LegalCopyright" "Gli sviluppatori di ${APP}"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_WELCOMEFINISHPAGE_BITMAP "${PICTURE}"
+!define MUI_WELCOMEPAGE_TEXT "Questo programma installa ${APP}, il gioco per allenare l'orecchio musicale, per tutte le persone che usano questo computer.$\r$\n$\r$\nSe ${APP} è aperto, chiudilo prima di continuare.$\r$\n$\r$\nPer continuare, premi Avanti."
 !define MUI_FINISHPAGE_TITLE "${APP} è installato"
 !define MUI_FINISHPAGE_TEXT "Per giocare, apri il menu Start e scegli ${APP}.$\r$\n$\r$\nOgni persona che usa questo computer con il proprio account trova ${APP} nel suo menu Start, e il suo record resta suo."
 !insertmacro MUI_PAGE_WELCOME
@@ -51,6 +52,8 @@ VIAddVersionKey /LANG=1040 "LegalCopyright" "Gli sviluppatori di ${APP}"
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
+; NSIS's own Italian words for a stopped uninstallation have a typo.
+!define MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT "La disinstallazione non è finita: qui sotto trovi il motivo."
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "Italian"
 ; The word under the progress bar once it is full, shared by the installer and

@@ -1,6 +1,8 @@
-// Prints what the visible windows with the given title show, one text a
-// line: the title, then the text of each visible control inside, line breaks
-// turned into blanks. The installer's test reads its pages and boxes so.
+// Prints what the visible windows whose title begins with the given words
+// show: a line for each visible control inside, its window's whole title, a
+// tab, then its text with line breaks turned into blanks. The installer's
+// test reads its pages and boxes so, and tells a box from its wizard by the
+// title (a wizard's inner pages add a blank to it).
 //
 // usage: window_texts TITLE
 #include <windows.h>
@@ -24,18 +26,17 @@ std::wstring textOf(HWND window) {
     return line;
 }
 
-BOOL CALLBACK printControl(HWND control, LPARAM) {
+BOOL CALLBACK printControl(HWND control, LPARAM title) {
     if (IsWindowVisible(control)) {
-        if (const std::wstring text = textOf(control); !text.empty()) printUtf8(text + L"\n");
+        if (const std::wstring text = textOf(control); !text.empty())
+            printUtf8(*reinterpret_cast<const std::wstring*>(title) + L"\t" + text + L"\n");
     }
     return TRUE;
 }
 
-BOOL CALLBACK printWindow(HWND window, LPARAM title) {
-    if (IsWindowVisible(window) && textOf(window) == reinterpret_cast<const wchar_t*>(title)) {
-        printUtf8(textOf(window) + L"\n");
-        EnumChildWindows(window, printControl, 0);
-    }
+BOOL CALLBACK printWindow(HWND window, LPARAM start) {
+    if (std::wstring title = textOf(window); IsWindowVisible(window) && title.starts_with(reinterpret_cast<const wchar_t*>(start)))
+        EnumChildWindows(window, printControl, reinterpret_cast<LPARAM>(&title));
     return TRUE;
 }
 
