@@ -53,7 +53,7 @@ VIAddVersionKey /LANG=1040 "LegalCopyright" "Gli sviluppatori di ${APP}"
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 ; NSIS's own Italian words for a stopped uninstallation have a typo.
-!define MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT "La disinstallazione non è finita: qui sotto trovi il motivo."
+!define MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT "La disinstallazione non è finita: ${APP} resta tra le app installate."
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "Italian"
 ; The word under the progress bar once it is full, shared by the installer and
@@ -140,9 +140,9 @@ Section "Uninstall"
     RMDir "$INSTDIR\suoni"
     ${If} ${FileExists} "$INSTDIR\quintavo.exe"
     ${OrIf} ${FileExists} "$INSTDIR\suoni\*.*"
-        MessageBox MB_OK|MB_ICONSTOP "${APP} non è stato disinstallato del tutto: in $INSTDIR restano dei file che un altro programma sta usando.$\r$\n$\r$\nChiudi gli altri programmi, poi disinstalla di nuovo ${APP}." /SD IDOK
+        MessageBox MB_OK|MB_ICONEXCLAMATION "${APP} non è stato disinstallato del tutto: in $INSTDIR restano dei file che un altro programma sta usando.$\r$\n$\r$\nChiudi gli altri programmi, poi disinstalla di nuovo ${APP}." /SD IDOK
         SetErrorLevel 2
-        Abort "${APP} non è stato disinstallato del tutto."
+        Abort "In $INSTDIR restano dei file in uso."
     ${EndIf}
     Delete "$SMPROGRAMS\${APP}.lnk"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
