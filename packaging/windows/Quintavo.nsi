@@ -63,12 +63,12 @@ CompletedText "Completato"
 ; after the check below: in plain words, with Riprova and Annulla.
 LangString ^FileError_NoIgnore ${LANG_ITALIAN} "Non riesco a scrivere il file$\r$\n$\r$\n$0$\r$\n$\r$\nSe ${APP} è aperto, chiudilo, poi premi Riprova."
 
-; Stops here, with $R0 set to 1, while the game in $INSTDIR is open, in this
-; session or another: a running program's file cannot be opened for writing.
-; The parent is asked to close it; with /S there is no one to ask.
-!macro WAIT_FOR_CLOSED_GAME un WORK
+; Waits while the game in $INSTDIR is open, in this session or another: a
+; running program's file cannot be opened for writing. The parent is asked
+; to close it; with /S there is no one to ask, and the work stops at once,
+; before anything is changed.
+!macro WAIT_FOR_CLOSED_GAME un WORK NOTHING_DONE
 Function ${un}WaitForClosedGame
-    StrCpy $R0 0
     ${DoWhile} ${FileExists} "$INSTDIR\quintavo.exe"
         ClearErrors
         FileOpen $R1 "$INSTDIR\quintavo.exe" a
@@ -77,14 +77,14 @@ Function ${un}WaitForClosedGame
             ${Break}
         ${EndIf}
         MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${APP} è aperto.$\r$\n$\r$\nChiudi ${APP}, poi premi Riprova per ${WORK}." /SD IDCANCEL IDRETRY retry
-        StrCpy $R0 1
-        Return
+        SetErrorLevel 2
+        Abort "${APP} è aperto: ${NOTHING_DONE}."
         retry:
     ${Loop}
 FunctionEnd
 !macroend
-!insertmacro WAIT_FOR_CLOSED_GAME "" "installarlo"
-!insertmacro WAIT_FOR_CLOSED_GAME "un." "disinstallarlo"
+!insertmacro WAIT_FOR_CLOSED_GAME "" "installarlo" "non è stato installato nulla"
+!insertmacro WAIT_FOR_CLOSED_GAME "un." "disinstallarlo" "non è stato tolto nulla"
 
 Function .onInit
     SetRegView 64
@@ -98,11 +98,6 @@ FunctionEnd
 
 Section
     Call WaitForClosedGame
-    ${If} $R0 = 1
-        DetailPrint "${APP} è aperto: non è stato installato nulla."
-        SetErrorLevel 2
-        Abort "${APP} è aperto: non è stato installato nulla."
-    ${EndIf}
     SetOutPath "$INSTDIR\suoni"
     File "${SOUNDS}\*.wav"
     ; The shortcut starts the game in the folder set last.
@@ -130,11 +125,6 @@ SectionEnd
 ; stopped half way can be run again from the installed apps.
 Section "Uninstall"
     Call un.WaitForClosedGame
-    ${If} $R0 = 1
-        DetailPrint "${APP} è aperto: non è stato tolto nulla."
-        SetErrorLevel 2
-        Abort "${APP} è aperto: non è stato tolto nulla."
-    ${EndIf}
     Delete "$INSTDIR\quintavo.exe"
     !include "${SOUND_LIST}"
     RMDir "$INSTDIR\suoni"
