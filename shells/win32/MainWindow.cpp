@@ -77,6 +77,9 @@ MainWindow::MainWindow(window::Controller& controller) : controller_(controller)
     build();
     placeAll();
     setTimer1Enabled(true);  // on from the start; the run's start stops it until the clock is armed
+    // Where the focus goes when the window first becomes active, rather than
+    // to the window itself or to the first control the desktop finds.
+    lastFocused_ = element(layout::FirstFocus);
 }
 
 MainWindow::~MainWindow() {

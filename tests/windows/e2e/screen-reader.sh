@@ -26,6 +26,10 @@ grep -q listening "$heard" || fail "the screen reader's client did not start"
 pid=$!
 main=$(enter "Anna")
 xdotool windowfocus --sync "$main" 2>/dev/null || true
+sleep 0.5
+# The window shows with the focus on New sound, and on no other control before it.
+grep -P '^focus\t' "$heard" | tr -d '\r' | grep -vP '\t(OK|Annulla|Come ti chiami\?|Quintavo)\t' | head -n 1 |
+    grep -qP '^focus\t43\tNuovo suono\t' || fail "the first control with the focus is not New sound: $(tr -d '\r' <"$heard")"
 # Ears only from here: what the window says once it is up.
 : >"$heard.start"; offset=$(wc -l <"$heard")
 keys() { xdotool key --delay 250 "$@"; sleep 0.5; }
