@@ -1,6 +1,6 @@
 #include "RandomGenerator.h"
 
-#include <bit>
+#include <cstring>
 
 namespace quintavo {
 namespace {
@@ -15,7 +15,9 @@ std::uint64_t mix(std::uint64_t z) {
 }  // namespace
 
 void RandomGenerator::randomize(double seed) {
-    state_ = mix(state_ ^ std::bit_cast<std::uint64_t>(seed));
+    std::uint64_t bits = 0;  // the seed's bits; memcpy, as not every C++ library has std::bit_cast
+    std::memcpy(&bits, &seed, sizeof bits);
+    state_ = mix(state_ ^ bits);
 }
 
 float RandomGenerator::next() {
