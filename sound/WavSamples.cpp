@@ -47,11 +47,21 @@ std::optional<Format> formatOf(std::span<const std::uint8_t> fmt) {
     return f;
 }
 
+// The floating-point number whose bits these are; memcpy, as not every C++
+// library has std::bit_cast.
+template <typename Number, typename Bits>
+Number fromBits(Bits bits) {
+    static_assert(sizeof(Number) == sizeof(Bits));
+    Number value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
 // One sample, in the 16-bit range.
 double sampleAt(std::span<const std::uint8_t> b, std::size_t at, const Format& f) {
     if (f.tag == Float) {
-        const double v = f.bits == 32 ? std::bit_cast<float>(le(b, at, 4))
-                                      : std::bit_cast<double>(std::uint64_t{le(b, at + 4, 4)} << 32 | le(b, at, 4));
+        const double v = f.bits == 32 ? fromBits<float>(le(b, at, 4))
+                                      : fromBits<double>(std::uint64_t{le(b, at + 4, 4)} << 32 | le(b, at, 4));
         return std::isfinite(v) ? v * 32767.0 : 0.0;
     }
     if (f.bits == 8) return (static_cast<int>(b[at]) - 128) * 256.0;  // unsigned
