@@ -1,7 +1,7 @@
 #include "RuntimeText.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace quintavo {
 
@@ -32,20 +32,20 @@ double leadingNumber(std::string_view text) {
         }
     }
     if (!digits) return 0;
-    // from_chars takes no '+' and ignores the locale's decimal point.
     std::string_view number = text.substr(start, i - start);
     const bool negative = number.front() == '-';
     if (number.front() == '+' || number.front() == '-') number.remove_prefix(1);
-    std::string token(number);
-    if (token.front() == '.') token.insert(0, 1, '0');
-    if (token.back() == '.') token.pop_back();
-    double value = 0;
-    const auto result = std::from_chars(token.data(), token.data() + token.size(), value);
-    if (result.ec == std::errc::result_out_of_range) {
-        // Too big or too small for a double: tell which by the whole part.
-        const std::string whole = token.substr(0, token.find('.'));
-        value = whole.find_first_not_of('0') != std::string::npos ? HUGE_VAL : 0.0;
+    // Read as digits and a power of ten, "1.5" as "15e-1": strtod rounds it
+    // like any decimal text, and no locale's decimal point can change it
+    // (not every C++ library has std::from_chars for doubles). Too big for
+    // a double reads as HUGE_VAL, too small as 0.
+    const std::size_t periodAt = number.find('.');
+    std::string token(number.substr(0, periodAt));
+    if (periodAt != std::string_view::npos) {
+        token += number.substr(periodAt + 1);
+        token += "e-" + std::to_string(number.size() - periodAt - 1);
     }
+    const double value = std::strtod(token.c_str(), nullptr);
     return negative ? -value : value;
 }
 
