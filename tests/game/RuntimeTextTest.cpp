@@ -1,6 +1,7 @@
 // Number texts and the reading rule for stored scores.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "game/RandomGenerator.h"
