@@ -10,3 +10,7 @@ TEST_PACKAGES=(libgtest-dev libx11-dev xvfb xauth xdotool clang-14 libclang-rt-1
     appstream desktop-file-utils dpkg-dev lintian pulseaudio xclip x11-xserver-utils libxtst-dev
     at-spi2-core python3-pyatspi dbus-x11
     orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng metacity locales)
+# The browser's page (web.sh): Emscripten and node; npm comes with some
+# nodes and is a package of its own with Debian's (web test step of test.sh).
+WEB_PACKAGES=(emscripten nodejs)
+WEB_TEST_PACKAGES=(chromium firefox-esr)

@@ -1,0 +1,101 @@
+// The game's boxes as modal dialogs of the page (showModal), with the
+// game's own texts and titles and the buttons "OK" and "Annulla". A box
+// opened over another stands above it; each keeps its own result.
+const Boxes = (() => {
+  const Title = 'Quintavo';
+  const Kinds = { message: 0, warning: 1, prompt: 2 };
+  const boxes = new Map();  // id -> { dialog, closed, text, waiter }
+  let next = 1;
+
+  function element(tag, className, text) {
+    const el = document.createElement(tag);
+    if (className) el.className = className;
+    if (text !== undefined) el.textContent = text;
+    return el;
+  }
+
+  function open(kind, prompt, spoken, title) {
+    const id = next++;
+    const dialog = element('dialog', 'box');
+    const heading = element('h2', 'title', title === null ? Title : title);
+    heading.id = 'box-title-' + id;
+    dialog.setAttribute('aria-labelledby', heading.id);
+    const form = element('form');
+    form.method = 'dialog';
+    const text = element(kind === Kinds.prompt ? 'label' : 'p', 'text');
+    text.id = 'box-text-' + id;
+    if (spoken === prompt) {
+      text.textContent = prompt;
+    } else {
+      // Read as its words mean: "C A M P I O N E" is the word.
+      text.append(element('span', '', prompt), element('span', 'spoken', spoken));
+      text.firstChild.setAttribute('aria-hidden', 'true');
+    }
+    if (kind === Kinds.warning) text.prepend(element('span', 'warning-sign', '\u26a0\ufe0f '));
+    if (kind === Kinds.warning) text.firstChild.setAttribute('aria-hidden', 'true');
+    form.append(text);
+    let input = null;
+    if (kind === Kinds.prompt) {
+      input = element('input', 'answer');
+      input.type = 'text';
+      input.id = 'box-input-' + id;
+      input.autocomplete = 'off';
+      input.spellcheck = false;
+      text.htmlFor = input.id;
+      form.append(input);
+    } else {
+      dialog.setAttribute('aria-describedby', text.id);
+    }
+    const buttons = element('div', 'buttons');
+    const ok = element('button', 'ok', 'OK');
+    ok.value = 'ok';
+    buttons.append(ok);
+    if (kind === Kinds.prompt) {
+      const cancel = element('button', 'cancel', 'Annulla');
+      cancel.value = 'cancel';
+      buttons.append(cancel);
+    }
+    form.append(buttons);
+    dialog.append(heading, form);
+    const box = { dialog, closed: false, text: '', waiter: null };
+    boxes.set(id, box);
+    // Escape is Annulla for the prompt, OK for a message: the text is empty either way.
+    dialog.addEventListener('close', () => {
+      box.closed = true;
+      if (input && dialog.returnValue === 'ok') box.text = input.value;
+      dialog.remove();
+      if (box.waiter) box.waiter();
+    });
+    document.body.append(dialog);
+    dialog.showModal();
+    (input || ok).focus();
+    return id;
+  }
+
+  // Resumes `done` once the box has closed.
+  function whenClosed(id, done) {
+    const box = boxes.get(id);
+    if (box.closed) return done();
+    box.waiter = () => {
+      box.waiter = null;
+      done();
+    };
+  }
+
+  function stopWaiting(id) { boxes.get(id).waiter = null; }
+
+  function takeText(id) {
+    const text = boxes.get(id).text;
+    boxes.delete(id);
+    return text;
+  }
+
+  function closeAll() {
+    for (const box of boxes.values()) {
+      box.waiter = null;
+      if (!box.closed) box.dialog.close();
+    }
+  }
+
+  return { open, whenClosed, stopWaiting, takeText, closeAll };
+})();

@@ -1,0 +1,115 @@
+// Between the page and the game. The game's stack is never entered twice:
+// while it waits (in a box, or for the browser's storage) events are not
+// forwarded and a tick of Timer1 is kept; a box that waits takes the tick
+// and runs it on its own stack, and a game that is not waiting takes it
+// as soon as it is done.
+const Bridge = (() => {
+  const Tick = 1, Closed = 0;
+  let waiting = false;
+  let ended = false;
+  let timer = null;
+  let tickDue = false;
+  let boxWaiting = null;  // resumes the box that waits, with Tick or Closed
+
+  // Runs one event of the game, and then any tick that came meanwhile.
+  function enter(call) {
+    if (waiting || ended) return;
+    call();
+    deliverTick();
+  }
+
+  function deliverTick() {
+    while (tickDue && !waiting && !ended) {
+      tickDue = false;
+      _web_tick();
+    }
+  }
+
+  function onTick() {
+    if (ended) return;
+    tickDue = true;
+    if (!waiting) return deliverTick();
+    if (boxWaiting) boxWaiting(Tick);
+  }
+
+  function setTimer(on) {
+    if (on && !timer) timer = setInterval(onTick, 1000);
+    if (!on && timer) {
+      clearInterval(timer);
+      timer = null;
+      tickDue = false;
+    }
+  }
+
+  // Starts a wait of the game's stack: `begin` is given the function that
+  // ends it with a value. Ended at once, there is no wait at all.
+  function wait(wakeUp, begin) {
+    let done = false;
+    let sync = true;
+    begin((value) => {
+      if (done) return;
+      done = true;
+      if (sync) return wakeUp(value);
+      waiting = false;
+      wakeUp(value);
+      deliverTick();
+    });
+    sync = false;
+    if (!done) waiting = true;
+  }
+
+  function waitBox(wakeUp, box) {
+    wait(wakeUp, (resume) => {
+      if (tickDue) {
+        tickDue = false;
+        return resume(Tick);
+      }
+      boxWaiting = (value) => {
+        boxWaiting = null;
+        Boxes.stopWaiting(box);
+        if (value === Tick) tickDue = false;
+        resume(value);
+      };
+      Boxes.whenClosed(box, () => boxWaiting && boxWaiting(Closed));
+    });
+  }
+
+  // The game is over: its boxes go, the window answers no more, and the
+  // page says so, with a way to play again.
+  function end() {
+    ended = true;
+    setTimer(false);
+    Boxes.closeAll();
+    document.getElementById('stage').inert = true;
+    const over = document.getElementById('over');
+    over.hidden = false;
+    document.getElementById('again').focus();
+  }
+
+  function keys(event) {
+    const target = event.target;
+    if (waiting || ended || Menu.contains(target) || target.closest('dialog, #over')) return;
+    if (event.key === 'F10' || (event.key === 'Alt' && !event.repeat)) {
+      event.preventDefault();
+      return Menu.focusBar();
+    }
+    const codes = { Tab: event.shiftKey ? 1 : 0, ArrowLeft: 2, ArrowRight: 3, Enter: 4 };
+    const code = codes[event.key];
+    if (code === undefined || event.altKey || event.ctrlKey || event.metaKey) return;
+    let taken = false;
+    enter(() => { taken = _web_key(code, event.repeat); });
+    if (taken) event.preventDefault();
+  }
+
+  function start() {
+    document.addEventListener('keydown', keys);
+    document.getElementById('again').addEventListener('click', () => location.reload());
+    enter(() => _web_start());
+  }
+
+  return {
+    start, setTimer, wait, waitBox, end,
+    click: (index) => enter(() => _web_click(index)),
+    menu: (index) => enter(() => _web_menu(index)),
+  };
+})();

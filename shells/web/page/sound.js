@@ -1,0 +1,53 @@
+// The twelve sounds through Web Audio: fetched and decoded once at load;
+// each play a new buffer source that cuts off the one before, as on the
+// desktop. The browser keeps the context suspended until the player's first
+// gesture (the name prompt's OK is one), which resumes it.
+const Sounds = (() => {
+  const Names = ['1.wav', '2.wav', '3.wav', '4.wav', '5.wav', '6.wav', '7.wav', '8.wav', '9.wav', '10.wav',
+                 '11.wav', '(note).wav'];
+  const buffers = new Map();
+  let context = null;
+  let playing = null;
+
+  function bytes(name) {
+    const inlined = globalThis.QUINTAVO_SOUNDS;
+    if (inlined) return Promise.resolve(Uint8Array.from(atob(inlined[name]), (c) => c.charCodeAt(0)).buffer);
+    return fetch('suoni/' + encodeURIComponent(name)).then((r) => {
+      if (!r.ok) throw new Error(r.statusText);
+      return r.arrayBuffer();
+    });
+  }
+
+  function load() {
+    const Context = globalThis.AudioContext || globalThis.webkitAudioContext;
+    if (!Context) return Promise.resolve();  // no sound at all: play goes on in silence
+    context = new Context({ latencyHint: 'interactive' });
+    const resume = () => { if (context.state !== 'running') context.resume(); };
+    for (const type of ['pointerdown', 'keydown', 'touchend'])
+      document.addEventListener(type, resume, { capture: true });
+    // A sound that cannot be had is silence, as a missing file is.
+    return Promise.all(Names.map((name) => bytes(name)
+        .then((data) => context.decodeAudioData(data))
+        .then((buffer) => buffers.set(name, buffer), () => {})));
+  }
+
+  function play(name) {
+    if (playing) {
+      playing.stop();
+      playing = null;
+    }
+    const buffer = buffers.get(name);
+    if (!buffer) return;
+    const source = context.createBufferSource();
+    source.buffer = buffer;
+    source.connect(context.destination);
+    source.onended = () => {
+      source.disconnect();
+      if (playing === source) playing = null;
+    };
+    source.start();
+    playing = source;
+  }
+
+  return { load, play, context: () => context };
+})();

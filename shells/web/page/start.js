@@ -1,0 +1,8 @@
+// What the page does as it loads: the sounds start loading at once, the
+// game starts once its code is ready, and a site opened over http(s)
+// keeps itself for playing offline.
+var Module = {
+  onRuntimeInitialized: () => Bridge.start(),
+};
+if ('serviceWorker' in navigator && location.protocol !== 'file:' && !globalThis.QUINTAVO_SOUNDS)
+  navigator.serviceWorker.register('sw.js').catch(() => {});
