@@ -8,6 +8,7 @@
 #include "game/MenuCommands.h"
 #include "shells/web/EventForwarding.h"
 #include "shells/web/WebPlatform.h"
+#include "window/Menu.h"
 
 namespace {
 
@@ -32,11 +33,16 @@ EMSCRIPTEN_KEEPALIVE void web_start() {
     p.platform.window().setFocus({layout::FirstFocus});
 }
 
-EMSCRIPTEN_KEEPALIVE void web_click(const char* element, int index) {
-    program->events.handle(events::Source::Click, element, index);
+// A click on the element at this place of the window's table.
+EMSCRIPTEN_KEEPALIVE void web_click(int element) {
+    const layout::Element& e = layout::windowElements()[static_cast<std::size_t>(element)];
+    program->events.handle(events::Source::Click, e.name, e.index);
 }
 
-EMSCRIPTEN_KEEPALIVE void web_menu(const char* entry) { program->events.handle(events::Source::MenuClick, entry); }
+// A click on the menu entry at this place of the menu bar's table.
+EMSCRIPTEN_KEEPALIVE void web_menu(int entry) {
+    program->events.handle(events::Source::MenuClick, layout::Menu[static_cast<std::size_t>(entry)].name);
+}
 
 EMSCRIPTEN_KEEPALIVE void web_tick() { program->events.handle(events::Source::Tick, events::Timer1); }
 

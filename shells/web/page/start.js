@@ -2,6 +2,7 @@
 // game starts once its code is ready, and a site opened over http(s)
 // keeps itself for playing offline.
 var Module = {
+  preInit: () => Sounds.load(),  // as soon as the code is read, while the wasm compiles
   onRuntimeInitialized: () => Bridge.start(),
 };
 if ('serviceWorker' in navigator && location.protocol !== 'file:' && !globalThis.QUINTAVO_SOUNDS)
