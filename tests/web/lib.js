@@ -131,7 +131,7 @@ export async function counter(page, which) {
 // The buttons a run presses most, found by their names once for each page
 // load (a query by name takes Firefox a good part of a second).
 const found = new WeakMap();
-async function controls(page) {
+export async function controls(page) {
   const url = await page.evaluate(() => location.href + ' ' + performance.timeOrigin);  // this load of the page
   let known = found.get(page);
   if (!known || known.url !== url) {

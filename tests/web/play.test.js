@@ -1,24 +1,17 @@
 // Whole runs of the game in headless Chromium and Firefox, played with
 // real clicks and keys on elements found by role and name, with the record
 // the browser keeps checked afterwards.
-import { describe, it, before, after } from 'node:test';
+import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { serve } from './serve.js';
 import * as play from './lib.js';
-
-const site = process.env.QUINTAVO_WEB_SITE;
-const kinds = (process.env.QUINTAVO_BROWSERS || 'chromium,firefox').split(',');
+import { kinds, served } from './site.js';
 
 for (const kind of kinds) {
   describe(kind, () => {
-    let server, url;
-    before(async () => {
-      server = await serve(site);
-      url = `http://127.0.0.1:${server.address().port}/`;
-    });
-    after(() => server.close());
+    const site = served();
 
     it('plays whole runs: every box and counter, the record beaten, tied, and the tab closed', async () => {
+      const url = site.url;
       const userDataDir = play.profile();
       const browser = await play.launch(kind, { userDataDir });
       try {

@@ -74,13 +74,14 @@ const Bridge = (() => {
     });
   }
 
-  // The game is over: its boxes go, the window answers no more, and the
-  // page says so, with a way to play again.
+  // The game is over: its boxes go, the window's buttons and menu answer
+  // no more (what it shows can still be read), and the page says so, with
+  // a way to play again.
   function end() {
     ended = true;
     setTimer(false);
     Boxes.closeAll();
-    document.getElementById('stage').inert = true;
+    for (const button of document.querySelectorAll('#stage button')) button.disabled = true;
     const over = document.getElementById('over');
     over.hidden = false;
     document.getElementById('again').focus();
