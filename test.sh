@@ -27,6 +27,18 @@ echo "== windows build"
 echo "== windows tests"
 ctest --test-dir build/windows-checked --output-on-failure -j "$jobs" --timeout 600
 
+# The browser's page: the game's and the window's tests built by em++ and
+# run under node, then the page played in headless Chromium and Firefox.
+echo "== web build"
+scripts/need-packages.sh "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
+command -v npm >/dev/null || scripts/need-packages.sh npm
+./web.sh build/web-build -DQUINTAVO_WERROR=ON
+./web.sh build/web-tests -DQUINTAVO_TESTS=ON -DQUINTAVO_WERROR=ON
+echo "== web tests"
+ctest --test-dir build/web-tests --output-on-failure -j "$jobs" --timeout 600
+(cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+QUINTAVO_WEB_SITE="$PWD/build/web" node --test --test-timeout=300000 tests/web/
+
 # The record reader under libFuzzer for a bounded time, from the kept corpus.
 echo "== fuzzing the record reader"
 CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DQUINTAVO_FUZZ=ON -DQUINTAVO_WERROR=ON >/dev/null

@@ -10,6 +10,8 @@ source scripts/packages.sh
 scripts/need-packages.sh "${BUILD_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
 build=${1:-build/web-build}
 shift || true
+tests=OFF
+for option in "$@"; do [ "$option" = -DQUINTAVO_TESTS=ON ] && tests=ON; done
 
 # Emscripten's tools need Debian's acorn, which a node from elsewhere does not look for.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
@@ -22,3 +24,4 @@ emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUINTAVO_TE
     -DQUINTAVO_RENDERED_SOUNDS="$PWD/build/tools/suoni" -DQUINTAVO_WEB_SITE="$PWD/build/web" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="node;--no-experimental-fetch" "$@" >/dev/null
 cmake --build "$build"
+[ "$tests" = ON ] || echo "The site is in build/web/ (open index.html from a server), the single file is build/web/quintavo.html"

@@ -117,7 +117,8 @@ export async function start(page, url, name) {
   await field.type(name);
   await (await named(prompt, 'button', 'OK')).click();
   await confirm(page, 'Quintavo', ' ' + name + ' vediamo se sei un vero campione  ');
-  await named(page, 'button', 'Nuovo suono');
+  // The window, or first a box about the record.
+  await page.waitForFunction(() => !document.getElementById('stage').hidden || document.querySelector('dialog[open]'));
 }
 
 // A counter as it shows and as it is named, which agree.
