@@ -23,31 +23,22 @@ quintavo::FileStatus status(char* reason) {
     return why.empty() ? quintavo::FileStatus{} : quintavo::FileStatus::failure(why);
 }
 
-const layout::Element& whiteKey(std::int16_t key) { return layout::find("Command2", key); }
-const layout::Element& noteHead(std::int16_t note) { return layout::find("Shape1", note); }
-
 }  // namespace
 
-WebWindow& WebPlatform::window() {
-    if (!window_) {
-        window_.emplace();
-        web_set_timer(timer1Enabled_);
-    }
-    return *window_;
-}
+WebPlatform::WebPlatform() : WindowPlatform([this](window::Controller&) -> window::Shell& { return window_.emplace(); }) {}
 
 int WebPlatform::showBox(int kind, const std::string& prompt, const std::optional<std::string>& title) {
-    ++boxes_;
     const int box = web_open_box(kind, prompt.c_str(), accessible::spokenText(prompt).c_str(),
                                  title ? title->c_str() : nullptr);
-    while (web_wait_box(box) == TickDue) tick_();
+    while (web_wait_box(box) == TickDue) controller().handle(events::Source::Tick, events::Timer1);
     return box;
 }
 
-void WebPlatform::messageBox(const std::string& prompt) { showBox(Message, prompt, std::nullopt); }
-void WebPlatform::messageBox(const std::string& prompt, const std::string& title) { showBox(Message, prompt, title); }
-void WebPlatform::warningBox(const std::string& prompt) { showBox(Warning, prompt, std::nullopt); }
-std::string WebPlatform::inputBox(const std::string& prompt) {
+void WebPlatform::showMessage(const std::string& prompt, const std::optional<std::string>& title, bool warning) {
+    showBox(warning ? Warning : Message, prompt, title);
+}
+
+std::string WebPlatform::askText(const std::string& prompt) {
     return taken(web_box_text(showBox(NamePrompt, prompt, std::nullopt)));
 }
 
@@ -84,38 +75,6 @@ quintavo::FileStatus WebPlatform::replaceRecordFiles(const std::vector<quintavo:
     for (const quintavo::RecordFileBytes& f : files) (f.name == "note.txt" ? score : name) = f.bytes;
     return status(web_record_write(score.c_str(), name.c_str()));
 }
-
-void WebPlatform::setTimer1Enabled(bool on) {
-    timer1Enabled_ = on;
-    if (window_) web_set_timer(on);
-}
-
-void WebPlatform::setCommand1Enabled(bool on) { window().setEnabled(layout::find("Command1"), on); }
-bool WebPlatform::command1Enabled() { return window().enabled(layout::find("Command1")); }
-void WebPlatform::setCommand1BackColor(quintavo::Rgb c) { window().setFace(layout::find("Command1"), c); }
-void WebPlatform::setKeyEnabled(std::int16_t key, bool on) { window().setEnabled(whiteKey(key), on); }
-bool WebPlatform::keyEnabled(std::int16_t key) { return window().enabled(whiteKey(key)); }
-
-void WebPlatform::setNoteHeadVisible(std::int16_t note, bool on) {
-    window().setVisible(noteHead(note), on);
-    if (changed) changed(noteHead(note));
-}
-
-bool WebPlatform::noteHeadVisible(std::int16_t note) { return window().visible(noteHead(note)); }
-void WebPlatform::setLine6Visible(bool on) { window().setVisible(layout::find("Line6"), on); }
-bool WebPlatform::line6Visible() { return window().visible(layout::find("Line6")); }
-
-void WebPlatform::setCaption(quintavo::Label label, const std::string& text) {
-    const layout::Element& element = layout::find(layout::labelElement(label));
-    window().setCaption(element, text);
-    if (changed) changed(element);
-}
-
-std::string WebPlatform::caption(quintavo::Label label) {
-    return window().caption(layout::find(layout::labelElement(label)));
-}
-
-void WebPlatform::tileBackground() { window().tileBackground(); }
 
 void WebPlatform::endProgram() { web_end(); }
 

@@ -160,6 +160,7 @@ void WebWindow::tileBackground() {
     web_tile(("{\"picture\":" + pictureJson(picture1.picture) + ",\"corners\":[" + corners + "]}").c_str());
 }
 
+void WebWindow::setTimer1Enabled(bool on) { web_set_timer(on); }
 void WebWindow::showWindow() { web_show_window(); }
 
 std::optional<focus::Control> WebWindow::focused() const {
@@ -173,9 +174,9 @@ std::optional<focus::Control> WebWindow::focused() const {
 
 void WebWindow::setFocus(const focus::Control& c) { web_set_focus(layout::keyOf(c.element, c.index).c_str()); }
 
-void WebWindow::tell(const Element& e, const std::optional<std::string>& name,
-                     const std::optional<std::string>& description) {
-    web_tell(keyOf(e).c_str(), name ? name->c_str() : nullptr, description ? description->c_str() : nullptr);
+void WebWindow::tell(const Element& e, const window::Told& told) {
+    web_tell(keyOf(e).c_str(), told.name ? told.name->c_str() : nullptr,
+             told.description ? told.description->c_str() : nullptr);
 }
 
 void WebWindow::say(const std::string& notice) { web_say(notice.c_str()); }

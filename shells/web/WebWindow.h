@@ -1,38 +1,36 @@
 #pragma once
 // The window as elements of the page: built from window/'s tables, each
-// element by its key ("Command2(3)"), changed by the platform's element
-// operations, and its names told to the screen reader.
+// element by its key ("Command2(3)"), changed as the Controller and the
+// game say, its names and notices carried to the screen reader.
 #include <map>
 #include <optional>
 #include <string>
 
-#include "window/Focus.h"
-#include "window/Layout.h"
+#include "window/Shell.h"
 
 namespace web {
 
-class WebWindow {
+class WebWindow : public window::Shell {
 public:
     // Builds every element of the tables on the page, hidden until shown.
     WebWindow();
 
-    void setEnabled(const layout::Element& element, bool on);
-    bool enabled(const layout::Element& element) const;
-    void setVisible(const layout::Element& element, bool on);
-    bool visible(const layout::Element& element) const;
-    void setFace(const layout::Element& button, layout::Rgb colour);
-    void setCaption(const layout::Element& label, const std::string& text);
-    std::string caption(const layout::Element& element) const;
-    void tileBackground();
-    void showWindow();
+    void setEnabled(const layout::Element& element, bool on) override;
+    bool enabled(const layout::Element& element) const override;
+    void setVisible(const layout::Element& element, bool on) override;
+    bool visible(const layout::Element& element) const override;
+    void setFace(const layout::Element& button, layout::Rgb colour) override;
+    void setCaption(const layout::Element& label, const std::string& text) override;
+    std::string caption(const layout::Element& element) const override;
+    void setTimer1Enabled(bool on) override;
+    void tileBackground() override;
+    void showWindow() override;
 
-    std::optional<focus::Control> focused() const;
-    void setFocus(const focus::Control& control);
+    std::optional<focus::Control> focused() const override;
+    void setFocus(const focus::Control& control) override;
 
-    // Carries a name or a description to the screen reader.
-    void tell(const layout::Element& element, const std::optional<std::string>& name,
-              const std::optional<std::string>& description);
-    void say(const std::string& notice);
+    void tell(const layout::Element& element, const window::Told& told) override;
+    void say(const std::string& notice) override;
 
 private:
     struct State {

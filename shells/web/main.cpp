@@ -1,53 +1,45 @@
-// Quintavo in the browser: the page calls web_start once it is loaded, then
-// forwards the window's events here.
+// Quintavo in the browser: the page calls web_start once its code is
+// ready, then forwards the window's events here, to the Controller.
 #include <emscripten/emscripten.h>
 
 #include <optional>
 
-#include "game/Game.h"
-#include "game/MenuCommands.h"
-#include "shells/web/EventForwarding.h"
 #include "shells/web/WebPlatform.h"
 #include "window/Menu.h"
+#include "window/Program.h"
 
 namespace {
 
-struct Program {
-    web::WebPlatform platform{[this] { events.handle(events::Source::Tick, events::Timer1); }};
-    quintavo::Game game{platform};
-    quintavo::MenuCommands menu{game.state, platform};
-    web::EventForwarding events{platform, game, menu};
+struct Page {
+    web::WebPlatform platform;
+    window::Program program{platform};
 };
 
-std::optional<Program> program;
+std::optional<Page> page;
+
+window::Controller& controller() { return page->platform.controller(); }
 
 }  // namespace
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void web_start() {
-    Program& p = program.emplace();
-    p.game.run.StartRun();  // before the window is first shown
-    p.events.tellAll();
-    p.platform.window().showWindow();
-    p.platform.window().setFocus({layout::FirstFocus});
-}
+EMSCRIPTEN_KEEPALIVE void web_start() { page.emplace().program.start(); }
 
 // A click on the element at this place of the window's table.
 EMSCRIPTEN_KEEPALIVE void web_click(int element) {
     const layout::Element& e = layout::windowElements()[static_cast<std::size_t>(element)];
-    program->events.handle(events::Source::Click, e.name, e.index);
+    controller().handle(events::Source::Click, e.name, e.index);
 }
 
 // A click on the menu entry at this place of the menu bar's table.
 EMSCRIPTEN_KEEPALIVE void web_menu(int entry) {
-    program->events.handle(events::Source::MenuClick, layout::Menu[static_cast<std::size_t>(entry)].name);
+    controller().handle(events::Source::MenuClick, layout::Menu[static_cast<std::size_t>(entry)].name);
 }
 
-EMSCRIPTEN_KEEPALIVE void web_tick() { program->events.handle(events::Source::Tick, events::Timer1); }
+EMSCRIPTEN_KEEPALIVE void web_tick() { controller().handle(events::Source::Tick, events::Timer1); }
 
-// 0 Tab, 1 Shift+Tab, 2 Left, 3 Right, 4 Enter.
+// The window's keys, as window::Key numbers them: Tab, Shift+Tab, Left, Right, Enter.
 EMSCRIPTEN_KEEPALIVE bool web_key(int key, bool repeat) {
-    return program->events.key(static_cast<web::Key>(key), repeat);
+    return controller().key(static_cast<window::Key>(key), repeat);
 }
 }
