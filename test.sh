@@ -38,6 +38,7 @@ echo "== web tests"
 ctest --test-dir build/web-tests --output-on-failure -j "$jobs" --timeout 600
 (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 QUINTAVO_WEB_SITE="$PWD/build/web" node --test --test-timeout=300000 tests/web/
+tests/web/orca.sh build/web || [ $? -eq 77 ]  # Orca reading the page in Firefox; 77: its packages are missing
 
 # The record reader under libFuzzer for a bounded time, from the kept corpus.
 echo "== fuzzing the record reader"

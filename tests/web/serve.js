@@ -25,3 +25,9 @@ export function serve(root) {
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
+
+// Run as a program, it serves the folder it is given and prints the address.
+if (import.meta.url === `file://${process.argv[1]}`) {
+  const server = await serve(process.argv[2]);
+  console.log(`http://127.0.0.1:${server.address().port}/`);
+}
