@@ -44,6 +44,26 @@ for (const kind of kinds) {
       }
     });
 
+    it('takes Annulla, and Escape, at the name prompt as the empty name', async () => {
+      const browser = await play.launch(kind);
+      try {
+        const page = await browser.newPage();
+        for (const how of ['Annulla', 'Escape']) {
+          await page.goto(site.url);
+          const prompt = await play.named(page, 'dialog', 'Quintavo');
+          await (await play.named(prompt, 'textbox', 'Come ti chiami?')).type('Dimenticato');
+          if (how === 'Escape') await page.keyboard.press('Escape');
+          else await (await play.named(prompt, 'button', 'Annulla')).click();
+          await play.confirm(page, 'Quintavo', '  vediamo se sei un vero campione  ');
+          await play.named(page, 'note', 'Sfidante');
+          await play.exitRun(page, '');
+          await play.ended(page);
+        }
+      } finally {
+        await browser.close();
+      }
+    });
+
     it('keeps the keyboard\'s rules: Tab in order, Left and Right along the keys, Enter, a held key one press', async () => {
       const browser = await play.launch(kind);
       try {

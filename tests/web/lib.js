@@ -46,17 +46,24 @@ export async function quickClock(page, ms) {
   }, ms);
 }
 
-// Every sound the page starts and stops, in order.
+// Every sound the page starts and stops, in order, and the most that
+// ever played at once.
 export async function listen(page) {
   await page.evaluateOnNewDocument(() => {
     globalThis.soundLog = [];
+    globalThis.mostPlaying = 0;
+    const playing = new Set();
     const start = AudioBufferSourceNode.prototype.start, stop = AudioBufferSourceNode.prototype.stop;
     AudioBufferSourceNode.prototype.start = function (...args) {
       soundLog.push('start ' + this.buffer.length);
+      playing.add(this);
+      this.addEventListener('ended', () => playing.delete(this));
+      mostPlaying = Math.max(mostPlaying, playing.size);
       return start.apply(this, args);
     };
     AudioBufferSourceNode.prototype.stop = function (...args) {
       soundLog.push('stop');
+      playing.delete(this);
       return stop.apply(this, args);
     };
   });
@@ -110,8 +117,10 @@ export async function confirm(page, title, text) {
   return box;
 }
 
+// Types the name at the prompt and reads the greeting; `url`, where the
+// page is to be opened first, if anywhere.
 export async function start(page, url, name) {
-  await page.goto(url);
+  if (url) await page.goto(url);
   const prompt = await named(page, 'dialog', 'Quintavo');
   const field = await named(prompt, 'textbox', 'Come ti chiami?');
   await field.type(name);
@@ -182,6 +191,12 @@ export async function exitRun(page, name) {
 export async function ended(page) {
   await named(page, 'heading', 'La partita è finita');
   await named(page, 'button', 'Gioca ancora');
+}
+
+// "Gioca ancora", and the page again.
+export async function playAgain(page) {
+  const again = await named(page, 'button', 'Gioca ancora');
+  await Promise.all([page.waitForNavigation(), again.click()]);
 }
 
 // The record as the browser keeps it: both files' texts.

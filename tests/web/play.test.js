@@ -44,6 +44,7 @@ for (const kind of kinds) {
         await play.named(page, 'image', 'Pentagramma');
         const log = await page.evaluate(() => soundLog);
         assert.ok(log.filter((l) => l.startsWith('start')).length >= 4, 'each click sounds: ' + log.join(', '));
+        assert.equal(await page.evaluate(() => mostPlaying), 1, 'a new sound cuts off the one before');
 
         await play.exitRun(page, 'Zoë Nuñez');
         const told = await play.confirm(page, 'Quintavo', 'Ok ho registrato il tuo record, C A M P I O N E');
@@ -57,8 +58,8 @@ for (const kind of kinds) {
         assert.equal((await page.evaluate(() => soundLog)).length, soundsBefore);
 
         // A tie keeps the old record.
-        await (await play.named(page, 'button', 'Gioca ancora')).click();
-        await play.start(page, url, 'Luca');
+        await play.playAgain(page);
+        await play.start(page, null, 'Luca');
         await play.named(page, 'note', 'Il record è di Zoë Nuñez con punti 2');
         await play.answer(page);
         await play.answer(page);
