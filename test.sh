@@ -28,15 +28,17 @@ echo "== windows tests"
 ctest --test-dir build/windows-checked --output-on-failure -j "$jobs" --timeout 600
 
 # The browser's page: the game's and the window's tests built by em++ and
-# run under node, then the page played in headless Chromium and Firefox.
+# run under node, the window's conformance tests on the web shell's harness
+# in headless Chromium, then the page played in headless Chromium and
+# Firefox, and read by Orca in Firefox.
 echo "== web build"
 scripts/need-packages.sh "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
 command -v npm >/dev/null || scripts/need-packages.sh npm
 ./web.sh build/web-build -DQUINTAVO_WERROR=ON
 ./web.sh build/web-tests -DQUINTAVO_TESTS=ON -DQUINTAVO_WERROR=ON
 echo "== web tests"
-ctest --test-dir build/web-tests --output-on-failure -j "$jobs" --timeout 600
 (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+ctest --test-dir build/web-tests --output-on-failure -j "$jobs" --timeout 600
 QUINTAVO_WEB_SITE="$PWD/build/web" node --test --test-timeout=300000 tests/web/
 tests/web/orca.sh build/web || [ $? -eq 77 ]  # Orca reading the page in Firefox; 77: its packages are missing
 

@@ -102,14 +102,20 @@ const Bridge = (() => {
     if (taken) event.preventDefault();
   }
 
-  function start() {
+  // The page's own listeners, once.
+  function listen() {
     document.addEventListener('keydown', keys);
     document.getElementById('again').addEventListener('click', () => location.reload());
+  }
+
+  function start() {
+    listen();
     enter(() => _web_start());
   }
 
   return {
-    start, setTimer, wait, waitBox, end,
+    start, listen, setTimer, wait, waitBox, end,
+    tick: onTick,  // as Timer1 delivers it
     click: (index) => enter(() => _web_click(index)),
     menu: (index) => enter(() => _web_menu(index)),
   };

@@ -47,6 +47,10 @@ const Menu = (() => {
 
   function build(menu) {
     bar = document.getElementById('menubar');
+    bar.replaceChildren();
+    items.length = 0;
+    entries.clear();
+    open = null;
     menu.forEach((m, index) => {
       const item = menuitem(m, index);
       if (!m.parent) {
@@ -70,8 +74,8 @@ const Menu = (() => {
         parent.list.append(item);
       }
     });
-    bar.addEventListener('keydown', keys);
-    document.addEventListener('pointerdown', (event) => { if (open && !bar.contains(event.target)) closeList(); });
+    bar.onkeydown = keys;
+    document.onpointerdown = (event) => { if (open && !bar.contains(event.target)) closeList(); };
   }
 
   function keys(event) {

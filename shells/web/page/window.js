@@ -103,6 +103,11 @@ const GameWindow = (() => {
     layout = JSON.parse(json);
     const stage = document.getElementById('stage');
     const client = document.getElementById('client');
+    // A window built anew replaces the one before (the window's tests build one for each).
+    for (const old of [...client.children]) if (old.id !== 'tiles') old.remove();
+    document.getElementById('tiles').replaceChildren();
+    elements.clear();
+    designs.clear();
     stage.style.width = layout.width + 'px';
     client.style.width = layout.width + 'px';
     client.style.height = layout.height + 'px';
@@ -123,7 +128,7 @@ const GameWindow = (() => {
     // (No destructuring in for-of: Emscripten's minifier of 3.1.6 breaks it.)
     for (const pair of made.sort(readingOrder)) containers[pair[0].container].append(pair[1]);
     Menu.build(layout.menu);
-    window.addEventListener('resize', fit);
+    window.onresize = fit;
     fit();
   }
 

@@ -1,0 +1,132 @@
+// The web shell's window in a page of headless Chromium, for the window's
+// conformance tests: clicks, keys and ticks go in as the page's own events
+// (a DOM click, a keydown on the focused element), and names, descriptions
+// and notices are read off the page's elements as a screen reader reads
+// them. Its record files are the desktop's, on Emscripten's memory file
+// system, where the page keeps the record in IndexedDB.
+#include <emscripten/emscripten.h>
+
+#include <cstdlib>
+
+#include "records/WithRecordFiles.h"
+#include "shells/web/PageEvents.h"
+#include "shells/web/WebPlatform.h"
+#include "tests/shells/ShellHarness.h"
+
+// clang-format off
+EM_JS(void, harness_begin, (), {
+  if (!globalThis.heardNotices) {
+    Bridge.listen();
+    const say = GameWindow.say;
+    GameWindow.say = (text) => { heardNotices.push(text); say(text); };
+  }
+  globalThis.heardNotices = [];
+});
+EM_JS(void, harness_click, (const char* key), { GameWindow.el(UTF8ToString(key)).click(); });
+EM_JS(void, harness_menu, (const char* entry), {
+  document.querySelector("[data-entry=" + JSON.stringify(UTF8ToString(entry)) + "]").click();
+});
+// As a browser delivers a key: to the focused element, its repeats while
+// held flagged as such, then its release. Space"s click on release is the
+// browser"s own, which a key made by a script does not get: made here.
+EM_JS(void, harness_key, (const char* name, bool shift, int held), {
+  const key = UTF8ToString(name);
+  const target = () => document.activeElement || document.body;
+  const send = (type, repeat) => target().dispatchEvent(new KeyboardEvent(type, {
+    key, code: key === " " ? "Space" : key, shiftKey: shift, repeat, bubbles: true, cancelable: true }));
+  send("keydown", false);
+  for (let i = 0; i < held; ++i) send("keydown", true);
+  const up = send("keyup", false);
+  if (key === " " && up && target().matches("button:not(:disabled)")) target().click();
+});
+EM_JS(void, harness_tick, (), { Bridge.tick(); });
+EM_JS(char*, harness_read, (const char* key, int what), {
+  const el = key ? GameWindow.el(UTF8ToString(key)) : null;
+  let text = "";
+  if (what === 0) text = document.activeElement && document.activeElement.dataset.key || "";
+  if (what === 1) text = el.disabled ? "" : "enabled";
+  if (what === 2) text = el.getAttribute("aria-label") ?? el.textContent.trim();
+  if (what === 3) text = el.getAttribute("aria-description") ?? el.title ?? "";
+  if (what === 4) text = heardNotices.join("\n");
+  const size = lengthBytesUTF8(text) + 1;
+  const pointer = _malloc(size);
+  stringToUTF8(text, pointer, size);
+  return pointer;
+});
+// clang-format on
+
+namespace shells::test {
+namespace {
+
+using Platform = RecordingPlatform<records::WithRecordFiles<web::WebPlatform>>;
+Platform* current = nullptr;  // the harness's platform, which the page's events reach
+
+enum What { Focus, Enabled, Name, Description, Notices };
+
+std::string read(What what, const std::string& key = {}) {
+    char* text = harness_read(key.empty() ? nullptr : key.c_str(), what);
+    std::string kept = text;
+    std::free(text);
+    return kept;
+}
+
+std::string keyOf(const focus::Control& c) { return layout::keyOf(c.element, c.index); }
+std::string keyOf(const layout::Element& e) { return layout::keyOf(e.name, e.index); }
+
+class WebHarness : public ShellHarness {
+public:
+    WebHarness() {
+        harness_begin();
+        current = &platform_;
+    }
+    ~WebHarness() override { current = nullptr; }
+
+    window::WindowPlatform& platform() override { return platform_; }
+    Recorded& recorded() override { return platform_; }
+
+    void click(const focus::Control& button) override { harness_click(keyOf(button).c_str()); }
+    void clickMenu(std::string_view entry) override { harness_menu(std::string(entry).c_str()); }
+    void press(window::Key key, int held) override {
+        switch (key) {
+            case window::Key::Tab: harness_key("Tab", false, held); break;
+            case window::Key::BackTab: harness_key("Tab", true, held); break;
+            case window::Key::Left: harness_key("ArrowLeft", false, held); break;
+            case window::Key::Right: harness_key("ArrowRight", false, held); break;
+            case window::Key::Enter: harness_key("Enter", false, held); break;
+        }
+    }
+    void pressSpace(int held) override { harness_key(" ", false, held); }
+    void tick() override { harness_tick(); }
+
+    std::optional<focus::Control> focus() override {
+        const std::string key = read(Focus);
+        for (const auto table : {layout::windowElements(), layout::staffElements()})
+            for (const layout::Element& e : table)
+                if (keyOf(e) == key) return focus::Control{e.name, e.index};
+        return std::nullopt;
+    }
+    bool enabled(const focus::Control& control) override { return !read(Enabled, keyOf(control)).empty(); }
+    std::string name(const layout::Element& e) override { return read(Name, keyOf(e)); }
+    std::string description(const layout::Element& e) override { return read(Description, keyOf(e)); }
+    std::vector<std::string> notices() override {
+        std::vector<std::string> heard;
+        const std::string all = read(Notices);
+        for (std::size_t at = 0; !all.empty() && at <= all.size();) {
+            const std::size_t end = std::min(all.find('\n', at), all.size());
+            heard.push_back(all.substr(at, end - at));
+            at = end + 1;
+        }
+        return heard;
+    }
+
+private:
+    Platform platform_;
+};
+
+}  // namespace
+
+std::unique_ptr<ShellHarness> makeHarness() { return std::make_unique<WebHarness>(); }
+
+}  // namespace shells::test
+
+window::Controller& web::pageController() { return shells::test::current->controller(); }
