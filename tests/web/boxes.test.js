@@ -44,6 +44,27 @@ for (const kind of kinds) {
       }
     });
 
+    it('takes a tap on a touch screen as a click', { skip: kind !== 'chromium' && 'puppeteer taps only in Chromium' },
+        async () => {
+      const browser = await play.launch(kind);
+      try {
+        const page = await browser.newPage();
+        await page.setViewport({ width: 1024, height: 700, hasTouch: true, isMobile: true });
+        await play.listen(page);
+        await play.start(page, site.url, 'Tina');
+        const tap = async (key) => page.touchscreen.tap(...await page.evaluate((key) => {
+          const r = document.querySelector(`[data-key="${key}"]`).getBoundingClientRect();
+          return [r.x + r.width / 2, r.y + r.height / 2];
+        }, key));
+        await tap('Command1');
+        await tap('Command2(11)');  // fa alto is never the note
+        await page.waitForFunction(() => document.getElementById('notice').textContent === 'sbagliato, risposte errate: 1');
+        assert.equal((await page.evaluate(() => soundLog)).filter((l) => l.startsWith('start')).length, 2);
+      } finally {
+        await browser.close();
+      }
+    });
+
     it('takes Annulla, and Escape, at the name prompt as the empty name', async () => {
       const browser = await play.launch(kind);
       try {

@@ -55,6 +55,44 @@ for (const kind of kinds) {
       }
     });
 
+    // Chromium lets its protocol set a site's quota; Firefox's has no such call.
+    it('says once in Italian why a record could not be saved when the browser\'s space for the site is full',
+        { skip: kind !== 'chromium' && 'only Chromium sets a quota from outside' }, async () => {
+      const browser = await play.launch(kind);
+      try {
+        const page = await browser.newPage();
+        await play.start(page, site.url, 'Leo');
+        const cdp = await page.createCDPSession();
+        await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(site.url).origin, quotaSize: 1 << 20 });
+        // Something else of the site's fills its space.
+        await page.evaluate(() => new Promise((resolve) => {
+          const open = indexedDB.open('filler', 1);
+          open.onupgradeneeded = () => open.result.createObjectStore('junk');
+          open.onsuccess = () => {
+            const db = open.result;
+            const more = (n) => {
+              const tx = db.transaction('junk', 'readwrite');
+              tx.objectStore('junk').put(new Uint8Array(64 * 1024).map((_, i) => (i * 7 + n) & 255), n);
+              tx.oncomplete = () => more(n + 1);
+              tx.onabort = () => resolve(n);
+            };
+            more(0);
+          };
+        }));
+        await play.answer(page);
+        await play.exitRun(page, 'Leo');
+        const told = await play.confirm(page, 'Quintavo', 'Non ho potuto salvare il tuo record.\n\n' +
+            'Cartella del record: la memoria del browser per questa pagina\n' +
+            'Motivo: lo spazio che il browser dà a questa pagina per i suoi dati è pieno.');
+        assert.ok(told.warning);
+        await play.ended(page);
+        await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(site.url).origin });
+        assert.equal(await play.stored(page), null);
+      } finally {
+        await browser.close();
+      }
+    });
+
     it('plays on when the browser blocks the site\'s storage, and says so once in Italian', async () => {
       const browser = await play.launch(kind, { blockStorage: true });
       try {
