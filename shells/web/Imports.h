@@ -46,7 +46,6 @@ void web_record_end();
 
 double web_time_of_day();
 char* web_date_text();
-char* web_store_name();
 
 // Shows that the game is over, and waits for ever.
 [[noreturn]] void web_end();

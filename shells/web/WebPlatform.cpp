@@ -49,7 +49,8 @@ void WebPlatform::playSound(const std::string& path) {
 }
 
 std::string WebPlatform::programFolder() { return "."; }
-std::string WebPlatform::recordsDirectory() { return taken(web_store_name()); }
+// Where the record is, as the player is told when it cannot be kept.
+std::string WebPlatform::recordsDirectory() { return "la memoria del browser per questa pagina"; }
 float WebPlatform::timeOfDay() { return static_cast<float>(web_time_of_day()); }
 std::string WebPlatform::dateText() { return taken(web_date_text()); }
 

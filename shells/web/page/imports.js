@@ -75,8 +75,6 @@ mergeInto(LibraryManager.library, {
   },
   web_date_text__deps: ['$given'],
   web_date_text: function() { return given(new Date().toLocaleDateString('it-IT', { dateStyle: 'short' })); },
-  web_store_name__deps: ['$given'],
-  web_store_name: function() { return given('la memoria del browser per questa pagina'); },
 
   web_end__deps: ['$Asyncify'],
   web_end: function() { Asyncify.handleSleep(() => Bridge.end()); },
