@@ -49,5 +49,5 @@ const Sounds = (() => {
     playing = source;
   }
 
-  return { load, play, context: () => context };
+  return { load, play };
 })();

@@ -212,6 +212,5 @@ const GameWindow = (() => {
     el(key).focus();
   }
 
-  return { build, el, design: (key) => designs.get(key), setEnabled, setCaption, textWidth, place,
-           tile, show, tell, say, focused, setFocus, pictureUrl };
+  return { build, el, setEnabled, setCaption, textWidth, place, tile, show, tell, say, focused, setFocus };
 })();
