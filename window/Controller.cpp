@@ -19,9 +19,16 @@ void Controller::handle(events::Source source, std::string_view element, int ind
     if (source == events::Source::Click && !shell_->enabled(layout::find(element, index))) return;
     const std::optional<focus::Control> had = shell_->focused();
     const int boxes = boxes_;
-    ++running_;
-    events::run(binding->operation, *game_, *menu_, static_cast<std::int16_t>(index == layout::NoIndex ? 0 : index));
-    --running_;
+    {
+        // Counted out again even when the operation ends the program by a
+        // way out of it, as a test's end does.
+        struct Running {
+            int& count;
+            explicit Running(int& c) : count(++c) {}
+            ~Running() { --count; }
+        } running(running_);
+        events::run(binding->operation, *game_, *menu_, static_cast<std::int16_t>(index == layout::NoIndex ? 0 : index));
+    }
     // Never left on a control that answers nothing, nor on none.
     if (boxes_ != boxes)
         setFocus(focus::afterBox(binding->operation, had, [this](const focus::Control& c) { return usable(c); }));
@@ -61,7 +68,7 @@ bool Controller::key(Key key, bool repeat) {
             if (on && layout::find(on->element, on->index).kind == layout::Kind::Button)
                 handle(events::Source::Click, on->element, on->index);
             else
-                handle(events::Source::Click, layout::FirstFocus);
+                handle(events::Source::Click, layout::DefaultButton);
             return true;
         }
     }

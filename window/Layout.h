@@ -30,6 +30,8 @@ inline constexpr Picture WindowIcon = Picture::WindowIcon;
 inline constexpr Picture WindowPointer = Picture::NotesCursor;
 // Where the focus is when the window is first shown.
 inline constexpr std::string_view FirstFocus = "Command1";
+// The window's default button: Enter clicks it while no other button has the focus.
+inline constexpr std::string_view DefaultButton = "Command1";
 // A picture box's sunken border, in pixels.
 inline constexpr int PictureBoxBorder = 2;
 
