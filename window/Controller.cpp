@@ -38,6 +38,11 @@ void Controller::handle(events::Source source, std::string_view element, int ind
 }
 
 bool Controller::key(Key key, bool repeat) {
+    struct Keying {
+        bool& on;
+        explicit Keying(bool& flag) : on(flag) { on = true; }
+        ~Keying() { on = false; }
+    } keying(keying_);
     switch (key) {
         case Key::Tab:
         case Key::BackTab:
@@ -80,7 +85,7 @@ bool Controller::usable(const focus::Control& control) const {
     return focus::takesFocus(e) && shell_->enabled(e) && shell_->visible(e);
 }
 
-void Controller::setFocus(const focus::Control& control) { shell_->setFocus(control); }
+void Controller::setFocus(const focus::Control& control) { shell_->setFocus(control, keying_); }
 
 void Controller::moveFocus(bool backwards, std::optional<focus::Control> skip) {
     const std::span<const focus::Control> stops = focus::tabStops();

@@ -77,6 +77,7 @@ private:
     int boxes_ = 0;
     int running_ = 0;         // operations under way, one inside another's box
     bool focusLeft_ = false;  // an operation under way disabled the focused control
+    bool keying_ = false;     // a key of the player's is being handled
     std::map<const accessible::Entry*, Told> told_;
     std::map<const accessible::Notice*, std::string> said_;
 };

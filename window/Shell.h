@@ -41,7 +41,9 @@ public:
     // The control that has the keyboard's focus; while a box or the menu
     // bar holds it, the control that had it last.
     virtual std::optional<focus::Control> focused() const = 0;
-    virtual void setFocus(const focus::Control& control) = 0;
+    // `byKeyboard`: a key of the player's moved it, and a toolkit that
+    // shows the focus only to keyboard users shows it now.
+    virtual void setFocus(const focus::Control& control, bool byKeyboard) = 0;
 
     // Carries an element's name or description to the screen reader.
     virtual void tell(const layout::Element& element, const Told& told) = 0;

@@ -253,9 +253,10 @@ void Form1::showWindow() {
     show();
 }
 
-void Form1::setFocus(const focus::Control& control) {
-    // Also takes the focus back from a menu bar that a keyboard opened a box from.
-    element(control.element, control.index)->setFocus(Qt::OtherFocusReason);
+void Form1::setFocus(const focus::Control& control, bool byKeyboard) {
+    // Also takes the focus back from a menu bar that a keyboard opened a box
+    // from. Moved by a key, it is shown as Tab shows it.
+    element(control.element, control.index)->setFocus(byKeyboard ? Qt::TabFocusReason : Qt::OtherFocusReason);
 }
 
 void Form1::tell(const layout::Element& e, const window::Told& told) {

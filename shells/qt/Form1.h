@@ -57,7 +57,7 @@ public:
     // The control that had the keyboard's focus last; a box or the menu bar
     // taking it meanwhile leaves it as it was.
     std::optional<focus::Control> focused() const override { return lastFocused_; }
-    void setFocus(const focus::Control& control) override;
+    void setFocus(const focus::Control& control, bool byKeyboard) override;
     void tell(const layout::Element& element, const window::Told& told) override;
     void say(const std::string& notice) override;
 

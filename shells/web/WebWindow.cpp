@@ -172,7 +172,8 @@ std::optional<focus::Control> WebWindow::focused() const {
     return std::nullopt;
 }
 
-void WebWindow::setFocus(const focus::Control& c) { web_set_focus(layout::keyOf(c.element, c.index).c_str()); }
+// The browser shows the focus by its own rule, which knows a keyboard user.
+void WebWindow::setFocus(const focus::Control& c, bool) { web_set_focus(layout::keyOf(c.element, c.index).c_str()); }
 
 void WebWindow::tell(const Element& e, const window::Told& told) {
     web_tell(keyOf(e).c_str(), told.name ? told.name->c_str() : nullptr,

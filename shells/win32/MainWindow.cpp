@@ -571,7 +571,8 @@ std::optional<focus::Control> MainWindow::controlOf(HWND hwnd) const {
 // The control that had the focus last: a box holding it leaves it as it was.
 std::optional<focus::Control> MainWindow::focused() const { return controlOf(lastFocused_); }
 
-void MainWindow::setFocus(const focus::Control& control) { SetFocus(element(control.element, control.index)); }
+// The window draws the focus whatever moved it.
+void MainWindow::setFocus(const focus::Control& control, bool) { SetFocus(element(control.element, control.index)); }
 
 bool MainWindow::handleKey(const MSG& message) {
     if (message.message != WM_KEYDOWN || (message.hwnd != hwnd_ && GetParent(message.hwnd) != hwnd_)) return false;

@@ -69,7 +69,7 @@ public:
     // Centred on the screen.
     void showWindow() override;
     std::optional<focus::Control> focused() const override;
-    void setFocus(const focus::Control& control) override;
+    void setFocus(const focus::Control& control, bool byKeyboard) override;
     void tell(const layout::Element& element, const window::Told& told) override;
     void say(const std::string& notice) override;
 

@@ -139,6 +139,30 @@ TEST_F(WindowTest, TheStaffShowsTheFocusAsTheKeysDo) {
     EXPECT_EQ(marked(), 0);
 }
 
+TEST_F(WindowTest, AKeyThatMovesTheFocusShowsItWhereItLands) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QApplication::setActiveWindow(&form);
+    form.command1()->setFocus(Qt::MouseFocusReason);  // as a child's click leaves it
+    // Along the top of where a key's focus rectangle stands, inside its edge.
+    const auto marked = [](QWidget* key) {
+        const QImage seen = key->grab().toImage();
+        int dots = 0;
+        for (int x = 6; x < key->width() - 6; ++x)
+            if (seen.pixelColor(x, 4) != QColor(Qt::white)) ++dots;
+        return dots;
+    };
+    EXPECT_EQ(marked(form.whiteKey(1)), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form.whiteKey(1));
+    EXPECT_GT(marked(form.whiteKey(1)), 10) << "Tab";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);  // the black key between do and re
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);  // re
+    ASSERT_EQ(QApplication::focusWidget(), form.whiteKey(2));
+    EXPECT_GT(marked(form.whiteKey(2)), 10) << "Right";
+    EXPECT_EQ(marked(form.whiteKey(1)), 0);
+}
+
 TEST_F(WindowTest, AtTheStartTheHeadsAndTheLedgerLineAreHidden) {
     for (int n = 1; n <= 8; ++n) EXPECT_FALSE(form.noteHead(n)->isVisibleTo(&form)) << n;
     EXPECT_FALSE(form.line6()->isVisibleTo(&form));
