@@ -10,17 +10,10 @@ set -euo pipefail
 setup=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 origin_tool=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 here=$(cd "$(dirname "$0")" && pwd)
-program=none
-source "$here/../../e2e/lib.sh"
+source "$here/../lib.sh"
 
 # A key of its own for the other letter beyond ASCII that the names hold (lib.sh maps ë).
 xmodmap -e "keycode 97 = ograve Ograve" 2>/dev/null || fail "xmodmap could not map the test's letters"
-export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
-extra_cleanup() { wineserver -k 2>/dev/null || true; }
-"$here/../wine-prefix.sh" "$WINEPREFIX"
-drive_c="$WINEPREFIX/drive_c"
-installed="$drive_c/Program Files/Quintavo"
-records="$drive_c/users/$(id -un)/AppData/Roaming/Quintavo"
 start_menu="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Quintavo.lnk"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quintavo'
 

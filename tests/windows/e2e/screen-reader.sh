@@ -11,11 +11,7 @@ set -euo pipefail
 exe=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 client=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 here=$(cd "$(dirname "$0")" && pwd)
-program=none
-source "$here/../../e2e/lib.sh"
-export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
-extra_cleanup() { wineserver -k 2>/dev/null || true; }
-"$here/../wine-prefix.sh" "$WINEPREFIX"
+source "$here/../lib.sh"
 heard="$work/heard.txt"
 
 wine "$client" "$(winepath -w "$heard")" &

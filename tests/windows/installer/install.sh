@@ -11,15 +11,7 @@ set -euo pipefail
 setup=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 tools=$(cd "$2" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-program=none
-source "$here/../../e2e/lib.sh"
-
-export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
-extra_cleanup() { wineserver -k 2>/dev/null || true; }
-"$here/../wine-prefix.sh" "$WINEPREFIX"
-drive_c="$WINEPREFIX/drive_c"
-installed="$drive_c/Program Files/Quintavo"
-records="$drive_c/users/$(id -un)/AppData/Roaming/Quintavo"
+source "$here/../lib.sh"
 temp="$drive_c/users/$(id -un)/Temp"
 shortcut='C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Quintavo.lnk'
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quintavo'
