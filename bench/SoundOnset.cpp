@@ -13,11 +13,12 @@
 // sound off, and finds where the sound falls silent.
 // ONSET_SETTLE_MS (1500 unless set) is how long it records before the
 // first click, for the monitor to start giving samples.
+// ONSET_RECORDING=FILE keeps the recording there (16-bit mono at 44.1 kHz).
 // ONSET_FRAGMENT_MS (5 unless set) is how often the server hands the
 // recording over. A recorder sets the pace of PipeWire's graph when it asks
 // a shorter one than the players do, so a long one shows the game's own.
 // A quiet is the time from the previous click (from the start, for the
-// first). It clicks keys 9, 10 and 11 in turn: never an answer, so no box
+// first), or, written +SECONDS, from the end of the previous key's file. It clicks keys 9, 10 and 11 in turn: never an answer, so no box
 // opens, and never the same key twice running.
 #include <SDL.h>
 #include <X11/Xlib.h>
@@ -37,13 +38,13 @@
 #include <thread>
 #include <vector>
 
+#include "HeardSound.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int Rate = 44100;
-constexpr int Audible = 300;          // about -40 dBFS: where a sound begins
-constexpr int TemplateSamples = 441;  // 10 ms of a sound's start, or of its end
-constexpr double Match = 0.9;         // normalised correlation that counts as the same samples
+using heard::Audible;
+using heard::Rate;
 
 std::mutex mutex;
 std::vector<std::int16_t> recording;
@@ -97,17 +98,11 @@ std::size_t sampleAt(Clock::time_point t) {
     return static_cast<std::size_t>(std::max<std::ptrdiff_t>(piece - 1, 0)) * 220;
 }
 
-struct Sound {
-    std::vector<std::int16_t> samples;
-    std::size_t first = 0, last = 0;  // first and last audible sample
-};
-
-Sound load(const std::string& path) {
+heard::Sound load(const std::string& path) {
     SDL_AudioSpec spec{};
     Uint8* raw = nullptr;
     Uint32 length = 0;
-    Sound s;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &raw, &length)) return s;
+    if (!SDL_LoadWAV(path.c_str(), &spec, &raw, &length)) return {};
     SDL_AudioCVT cvt;
     SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, Rate);
     std::vector<Uint8> buffer(static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
@@ -117,45 +112,9 @@ Sound load(const std::string& path) {
     cvt.len = static_cast<int>(length);
     cvt.len_cvt = cvt.len;
     if (cvt.needed) SDL_ConvertAudio(&cvt);
-    s.samples.resize(static_cast<std::size_t>(cvt.len_cvt) / 2);
-    SDL_memcpy(s.samples.data(), buffer.data(), s.samples.size() * 2);
-    for (std::size_t i = 0; i < s.samples.size(); ++i)
-        if (std::abs(s.samples[i]) > Audible) {
-            if (s.last == 0) s.first = i;
-            s.last = i;
-        }
-    return s;
-}
-
-// The first place in [from, to) where the recording holds these samples.
-std::optional<std::size_t> find(const std::int16_t* pattern, std::size_t from, std::size_t to) {
-    double pp = 0;
-    for (int i = 0; i < TemplateSamples; ++i) pp += double(pattern[i]) * pattern[i];
-    to = std::min(to, recording.size() >= TemplateSamples ? recording.size() - TemplateSamples : 0);
-    for (std::size_t at = from; at < to; ++at) {
-        double rp = 0, rr = 0;
-        for (int i = 0; i < TemplateSamples; ++i) {
-            const double r = recording[at + i];
-            rp += r * pattern[i];
-            rr += r * r;
-        }
-        if (rr > 0 && rp / std::sqrt(pp * rr) > Match) {
-            // The best match nearby, not merely the first above the bar.
-            std::size_t best = at;
-            double top = 0;
-            for (std::size_t b = at; b < std::min(to, at + 40); ++b) {
-                double bp = 0, br = 0;
-                for (int i = 0; i < TemplateSamples; ++i) {
-                    const double r = recording[b + i];
-                    bp += r * pattern[i];
-                    br += r * r;
-                }
-                if (br > 0 && bp / std::sqrt(pp * br) > top) top = bp / std::sqrt(pp * br), best = b;
-            }
-            return best;
-        }
-    }
-    return std::nullopt;
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(cvt.len_cvt) / 2);
+    SDL_memcpy(samples.data(), buffer.data(), samples.size() * 2);
+    return heard::soundOf(std::move(samples));
 }
 
 // Where the game's surface lies in the window clicked, beside where it lies
@@ -190,6 +149,18 @@ std::optional<std::size_t> silenceFrom(std::size_t from) {
     return std::nullopt;
 }
 
+// The time to wait before a click: from the previous click, or, written
+// +SECONDS, from the end of the previous key's file, where its stream runs out.
+struct Quiet {
+    double seconds = 0;
+    bool afterEnd = false;
+    std::string label() const {
+        char text[48];
+        std::snprintf(text, sizeof text, afterEnd ? "%.2f s after the end" : "after %.2f s", seconds);
+        return text;
+    }
+};
+
 void printStats(const char* what, std::vector<double> ms) {
     if (ms.empty()) return;
     std::sort(ms.begin(), ms.end());
@@ -209,16 +180,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     const Window window = std::strtoul(argv[1], nullptr, 0);
-    std::map<int, Sound> sounds;
+    std::map<int, heard::Sound> sounds;
     for (int key = 9; key <= 11; ++key) {
         sounds[key] = load(std::string(argv[2]) + "/" + std::to_string(key) + ".wav");
-        if (sounds[key].samples.size() < 4 * TemplateSamples) {
+        if (sounds[key].last < sounds[key].first + 4 * heard::Piece) {
             std::fprintf(stderr, "cannot read key %d's sound\n", key);
             return 1;
         }
     }
-    std::vector<double> quiets;
-    for (int i = 3; i < argc && !cutOff; ++i) quiets.push_back(std::atof(argv[i]));
+    std::vector<Quiet> quiets;
+    for (int i = 3; i < argc && !cutOff; ++i)
+        quiets.push_back({std::atof(argv[i] + (argv[i][0] == '+')), argv[i][0] == '+'});
     Display* display = XOpenDisplay(nullptr);
     if (!display) return 1;
 
@@ -274,6 +246,7 @@ int main(int argc, char** argv) {
     std::vector<Clock::time_point> clicks;
     std::vector<int> keys;
     auto previous = Clock::now();
+    double previousLength = 0;  // seconds of the previous key's file
     for (std::size_t c = 0; c < quiets.size(); ++c) {
         const int key = 9 + static_cast<int>(c % 3);
         int rootX = 0, rootY = 0;
@@ -284,15 +257,17 @@ int main(int argc, char** argv) {
         XTestFakeButtonEvent(display, 1, True, 0);
         XFlush(display);
         // The key plays when the button is released, the quiet after the last.
+        const double wait = quiets[c].seconds + (quiets[c].afterEnd ? previousLength : 0);
         std::this_thread::sleep_until(previous + std::chrono::duration_cast<Clock::duration>(
-                                                     std::chrono::duration<double>(quiets[c])));
+                                                     std::chrono::duration<double>(wait)));
         const auto click = Clock::now();
         XTestFakeButtonEvent(display, 1, False, 0);
         XFlush(display);
         clicks.push_back(click);
         keys.push_back(key);
         previous = click;
-        if (c + 1 < quiets.size() && quiets[c + 1] < 0.1) continue;  // no time to spare before the next
+        previousLength = double(sounds[key].samples.size()) / Rate;
+        if (c + 1 < quiets.size() && !quiets[c + 1].afterEnd && quiets[c + 1].seconds < 0.1) continue;  // no time to spare
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
@@ -300,46 +275,41 @@ int main(int argc, char** argv) {
     listener.join();
     pa_simple_free(stream);
     dateRecording();
+    if (const char* keep = std::getenv("ONSET_RECORDING")) {
+        if (std::FILE* f = std::fopen(keep, "wb")) {
+            std::fwrite(recording.data(), 2, recording.size(), f);
+            std::fclose(f);
+        }
+    }
 
-    std::map<double, std::vector<double>> byQuiet;
+    std::map<std::string, std::vector<double>> byQuiet;
     std::vector<double> all;
     int wholeHeard = 0, wholeDue = 0, lost = 0;
     for (std::size_t c = 0; c < clicks.size(); ++c) {
-        const Sound& s = sounds[keys[c]];
+        const heard::Sound& s = sounds[keys[c]];
         const std::size_t from = sampleAt(clicks[c] - std::chrono::milliseconds(20));
-        const auto at = find(s.samples.data() + s.first, from, from + Rate * 3 / 2);
+        const auto at = heard::onsetOf(recording, s, from, from + Rate * 3 / 2);
         if (!at) {
-            std::printf("click %zu after %.2f s, key %d: never heard\n", c + 1, quiets[c], keys[c]);
+            std::printf("click %zu %s, key %d: never heard\n", c + 1, quiets[c].label().c_str(), keys[c]);
             ++lost;
             continue;
         }
         const double ms = std::chrono::duration<double, std::milli>(dateOf(*at) - clicks[c]).count();
-        // Whole, when nothing cut it off: its last samples where they belong.
+        // Whole, when nothing cut it off: each of its pieces where it belongs.
         const double seconds = double(s.last - s.first) / Rate;
         const bool due = c + 1 == clicks.size() || std::chrono::duration<double>(clicks[c + 1] - clicks[c]).count() > seconds + 0.05;
-        bool whole = false;
+        std::string how = ", cut off by the next";
         if (due) {
             ++wholeDue;
-            const std::size_t end = *at + (s.last - s.first) - TemplateSamples;
-            whole = find(s.samples.data() + s.last - TemplateSamples, end - 100, end + 100).has_value();
-            wholeHeard += whole;
+            const heard::Hearing h = heard::follow(recording, s, *at);
+            wholeHeard += h.whole();
+            how = h.whole() ? ", heard whole" : ", NOT heard whole (" + h.describe() + ")";
         }
-        std::printf("click %zu after %.2f s, key %d: %.1f ms%s\n", c + 1, quiets[c], keys[c], ms,
-                    !due ? ", cut off by the next" : whole ? ", heard whole" : ", NOT heard whole");
-        if (c == 0)
-            byQuiet[-1].push_back(ms);
-        else
-            byQuiet[quiets[c]].push_back(ms);
+        std::printf("click %zu %s, key %d: %.1f ms%s\n", c + 1, quiets[c].label().c_str(), keys[c], ms, how.c_str());
+        byQuiet[c == 0 ? std::string("first click of the run") : quiets[c].label()].push_back(ms);
         all.push_back(ms);
     }
-    for (const auto& [quiet, ms] : byQuiet) {
-        char what[64];
-        if (quiet < 0)
-            std::snprintf(what, sizeof what, "first click of the run");
-        else
-            std::snprintf(what, sizeof what, "after %.2f s", quiet);
-        printStats(what, ms);
-    }
+    for (const auto& [quiet, ms] : byQuiet) printStats(quiet.c_str(), ms);
     printStats("all clicks", all);
     std::printf("heard whole: %d of %d not cut off; never heard: %d\n", wholeHeard, wholeDue, lost);
     return 0;
