@@ -294,14 +294,14 @@ int main(int argc, char** argv) {
             ++lost;
             continue;
         }
-        const double ms = std::chrono::duration<double, std::milli>(dateOf(*at) - clicks[c]).count();
-        // Whole, when nothing cut it off: each of its pieces where it belongs.
+        // Its delay to the first of it heard; whole, when nothing cut it off.
+        const heard::Hearing h = heard::follow(recording, s, *at);
+        const double ms = std::chrono::duration<double, std::milli>(dateOf(*h.firstHeard()) - clicks[c]).count();
         const double seconds = double(s.last - s.first) / Rate;
         const bool due = c + 1 == clicks.size() || std::chrono::duration<double>(clicks[c + 1] - clicks[c]).count() > seconds + 0.05;
         std::string how = ", cut off by the next";
         if (due) {
             ++wholeDue;
-            const heard::Hearing h = heard::follow(recording, s, *at);
             wholeHeard += h.whole();
             how = h.whole() ? ", heard whole" : ", NOT heard whole (" + h.describe() + ")";
         }

@@ -58,7 +58,13 @@ struct Silence {
 };
 
 struct Hearing {
-    std::optional<std::size_t> onset;  // where its first audible sample is in the recording
+    std::optional<std::size_t> onset;  // where its first audible sample stands in the recording
+    // Where the first of it was heard: the onset, or later when its start is missing.
+    std::optional<std::size_t> firstHeard() const {
+        if (!onset) return std::nullopt;
+        if (!silences.empty() && silences.front().at == 0) return *onset + std::size_t(silences.front().ms * Rate / 1000);
+        return onset;
+    }
     std::vector<Silence> silences;     // where it fell silent before its end
     double length = 0;                 // seconds from its first audible sample to its last
     double heard = 0;                  // seconds of it heard, up to where it fell silent for good
@@ -95,17 +101,22 @@ inline std::size_t bestPlace(std::span<const std::int16_t> recording, const std:
     return best;
 }
 
-// Where the sound begins in [from, to) of the recording: the first place
-// that holds its first 10 ms, then the best place near it for its first
-// 100 ms, which a period of the note does not fit.
+// Where the sound's first audible sample stands in [from, to) of the
+// recording: found by its body, from 20 ms to 220 ms in, as the first place
+// that holds a piece of it and then the best place within 30 ms of that for
+// the whole stretch, which a period of the note does not fit. Its start is not looked
+// for: that is what may be missing.
+constexpr std::size_t BodyFrom = Rate / 50, BodyLength = Rate / 5;
+
 inline std::optional<std::size_t> onsetOf(std::span<const std::int16_t> recording, const Sound& sound,
                                           std::size_t from, std::size_t to) {
-    if (sound.last < sound.first + 10 * Piece) return std::nullopt;
-    const std::int16_t* start = sound.samples.data() + sound.first;
-    to = std::min(to, recording.size() >= 10 * Piece ? recording.size() - 10 * Piece : 0);
+    if (sound.last < sound.first + BodyFrom + BodyLength) return std::nullopt;
+    const std::int16_t* body = sound.samples.data() + sound.first + BodyFrom;
+    from += BodyFrom;
+    to = std::min(to + BodyFrom, recording.size() >= BodyLength ? recording.size() - BodyLength : 0);
     for (std::size_t at = from; at < to; ++at)
-        if (likeness(recording, at, start, Piece) > 0.9)
-            return bestPlace(recording, start, 10 * Piece, at - std::min(at, Piece / 2), at + Piece / 2);
+        if (likeness(recording, at, body, Piece) > 0.9)
+            return bestPlace(recording, body, BodyLength, at - std::min(at, 3 * Piece), at + 3 * Piece) - BodyFrom;
     return std::nullopt;
 }
 
@@ -121,24 +132,22 @@ inline Hearing follow(std::span<const std::int16_t> recording, const Sound& soun
     h.onset = onset;
     h.length = double(sound.last - sound.first) / Rate;
     // Its loudness, block by block: a silence runs from the first block that
-    // dips to the next that does not. The servers ramp a new stream up over
-    // its first few milliseconds, and where the sound itself is too quiet to
-    // tell, near its end, nothing is asked of it.
-    constexpr std::size_t RampUp = Rate / 200;
-    std::size_t quietFrom = 0;  // where the silence began; 0: none
-    for (std::size_t p = sound.first + RampUp; p + Block <= sound.last; p += Block) {
+    // dips to the next that does not. Where the sound itself is too quiet to
+    // tell, at its very start and near its end, nothing is asked of it.
+    std::size_t quietFrom = SIZE_MAX;  // where the silence began, while it lasts
+    for (std::size_t p = sound.first; p + Block <= sound.last; p += Block) {
         const std::size_t at = onset + (p - sound.first);
         if (at + Block > recording.size()) break;
         const double own = loudness(sound.samples.data() + p, Block);
         if (own < 2 * Audible) continue;
         const bool silent = loudness(recording.data() + at, Block) < Dip * own;
-        if (silent && quietFrom == 0) quietFrom = p;
-        if (!silent && quietFrom != 0) {
+        if (silent && quietFrom == SIZE_MAX) quietFrom = p;
+        if (!silent && quietFrom != SIZE_MAX) {
             h.silences.push_back({double(quietFrom - sound.first) / Rate, double(p - quietFrom) * 1000 / Rate});
-            quietFrom = 0;
+            quietFrom = SIZE_MAX;
         }
     }
-    h.heard = double((quietFrom != 0 ? quietFrom : sound.last) - sound.first) / Rate;
+    h.heard = double((quietFrom != SIZE_MAX ? quietFrom : sound.last) - sound.first) / Rate;
     // Its last 100 ms before the end, looked for within 50 ms of their place.
     const std::size_t n = 10 * Piece, end = sound.last + 1 - n, slack = Rate / 20;
     const std::size_t place = onset + (end - sound.first);
@@ -167,7 +176,10 @@ inline std::string Hearing::describe() const {
         out += text;
     };
     for (const Silence& s : silences) {
-        std::snprintf(line, sizeof line, "silent for %.1f ms at %.2f s", s.ms, s.at);
+        if (s.at == 0)
+            std::snprintf(line, sizeof line, "its first %.1f ms missing", s.ms);
+        else
+            std::snprintf(line, sizeof line, "silent for %.1f ms at %.2f s", s.ms, s.at);
         add(line);
     }
     if (cutShort()) {
