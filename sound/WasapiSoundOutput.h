@@ -9,10 +9,21 @@
 // server waking a hundred times a second, and even one never started costs
 // the server a little.
 //
-// The stream's buffer is short and fed whenever the player looks at it:
-// queued() tops it up and, while more of the sound is held back, tells the
-// player to look again once half the buffer is left. A cut-off is Stop and
-// Reset, which drop at once what the stream holds.
+// The stream's buffer is fed whenever the player looks at it: queued() tops
+// it up and, while more of the sound is held back, tells the player to look
+// again once half the buffer is left. A cut-off is Stop and Reset, which drop
+// at once what the stream holds, so a long buffer delays neither a sound's
+// start (it starts on an empty stream) nor its end.
+//
+// Why the buffer is long: Wine's PulseAudio driver (winepulse, Wine 8) keeps
+// on the server three of its 10 ms periods whatever the buffer asked for, and
+// passes the rest on from its own copy of the buffer once a period, as far
+// as its clock has moved on. With the 20 ms once asked for (30 ms given),
+// a player or a driver thread late by 15 ms on a busy machine left the server
+// nothing to play: the sink heard 10 to 40 ms of silence in most sounds, most
+// often just after a new stream began, and Wine then added up to 15 ms more
+// before the rest. Half a second ahead, the driver always has the next
+// periods in hand.
 //
 // COM: the objects live in the multithreaded apartment, which the output
 // keeps open for its whole life, so that the player's thread, the closer's
@@ -34,8 +45,9 @@ namespace sound {
 struct WasapiOptions {
     // The buffer asked for: how far the stream is fed ahead, so how late the
     // player may look without a gap. A sound starts on an empty stream, so
-    // its length delays nothing. The system may give more (Wine: 30 ms).
-    std::chrono::milliseconds buffer{20};
+    // its length delays nothing. The system may give more (Wine: at least
+    // 30 ms).
+    std::chrono::milliseconds buffer{500};
     // The player's own format, converted by the system (AUTOCONVERTPCM).
     // Off, or where the system refuses it, the device's mix format,
     // converted here.

@@ -125,8 +125,9 @@ TEST_P(WasapiOutput, EachDeviceIsAStreamOfItsOwnAndARestartLeavesThemToClose) {
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, WasapiOutput,
                          ::testing::Values(OptionsCase{"ThePlayersFormat", WasapiOptions{}},
-                                           OptionsCase{"TheMixFormat", WasapiOptions{20ms, false}},
-                                           OptionsCase{"ALongBuffer", WasapiOptions{200ms, true}}),
+                                           OptionsCase{"TheMixFormat", WasapiOptions{WasapiOptions{}.buffer, false}},
+                                           OptionsCase{"AShortBuffer", WasapiOptions{20ms, true}},
+                                           OptionsCase{"AShortBufferInTheMixFormat", WasapiOptions{20ms, false}}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST(WasapiPlayer, HandsEachOfTheGamesSoundsWholeToTheDevice) {

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Runs a test program with a sound device: a PulseAudio server of the test's
-# own with one null sink, which Wine's PulseAudio driver plays to, and a
-# recording of the sink's monitor in a file that the program reads as it
-# grows (QUINTAVO_SINK_RECORDING, a Windows path, as 16-bit mono at 44.1 kHz).
+# own with one null sink, which Wine's PulseAudio driver plays to at the
+# stream settings the program asks for, and a recording of the sink's monitor
+# in a file that the program reads as it grows (QUINTAVO_SINK_RECORDING, a
+# Windows path, as 16-bit mono at 44.1 kHz). The sink never rewinds: a sink
+# that does mixes a new stream into what it has already rendered, which its
+# monitor has by then handed to the recorder, so the recording would lack the
+# first milliseconds of each new stream though a sound card plays them.
 # The server is stopped once the program makes the file QUINTAVO_SINK_STOP.
 #
 #   with-sink.sh COMMAND...      (COMMAND: tests/windows/wine.sh PROGRAM.exe)
@@ -24,14 +28,10 @@ chmod 700 "$work/run"
 HOME="$work/home" XDG_CONFIG_HOME="$work/home" XDG_RUNTIME_DIR="$work/run" \
     pulseaudio -n --daemonize=no --system=false --exit-idle-time=-1 --use-pid-file=false --disallow-exit \
     --log-target=stderr --log-level=error \
-    -L "module-null-sink sink_name=nullsink rate=44100 channels=2" \
+    -L "module-null-sink sink_name=nullsink rate=44100 channels=2 norewinds=1" \
     -L "module-native-protocol-unix socket=$work/native auth-anonymous=1" >"$work/server.log" 2>&1 </dev/null &
 server=$!
 export PULSE_SERVER="unix:$work/native"
-# Wine's driver asks the server for a short latency and, on a busy machine,
-# drops a few milliseconds of sound when it misses it; a longer one keeps
-# every sample, and only the test's recording is later for it.
-export PULSE_LATENCY_MSEC=60
 for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
 pactl info >/dev/null 2>&1 || { echo "with-sink.sh: the sound server did not start:" >&2; cat "$work/server.log" >&2; exit 1; }
 parec -d nullsink.monitor --format=s16le --rate=44100 --channels=1 --latency-msec=10 >"$work/sink.raw" &

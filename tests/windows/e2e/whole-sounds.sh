@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Every sound of the Windows program reaches the sink whole, at the game's
+# own stream settings, on a busy machine: the game runs under Wine on a
+# private PulseAudio null sink (with-sink.sh) with two CPUs of its own that
+# two busy loops share with it, past its name prompt, and a child clicks
+# white keys 9, 10 and 11 in turn, each a quiet after the end of the
+# previous key's sound: just before the player lets its stream go, and
+# from 0.5 to 1.6 s after, where a new stream begins each sound. The
+# recording of the sink's monitor is then read by heard_whole.exe, which
+# finds each key's own sound and tells where it fell silent or went short.
+#
+# usage: whole-sounds.sh QUINTAVO.exe HEARD_WHOLE.exe CLIENT_ORIGIN.exe
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+for tool in taskset python3; do
+    command -v "$tool" >/dev/null || { echo "whole-sounds.sh: $tool is missing" >&2; exit 1; }
+done
+
+# The game's two CPUs, shared with the sound server, Wine and the busy loops.
+if [ -z "${QUINTAVO_SINK_RECORDING:-}" ]; then
+    cpus=$(python3 -c 'import os; c = sorted(os.sched_getaffinity(0)); print(",".join(map(str, c[-2:])))')
+    exec taskset -c "$cpus" "$here/../sound/with-sink.sh" "$0" "$@"
+fi
+
+game=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+checker=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+origin_tool=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
+program=none
+source "$here/../../e2e/lib.sh"
+
+busy=()
+extra_cleanup() {
+    for p in "${busy[@]}"; do kill "$p" 2>/dev/null || true; done
+    wineserver -k 2>/dev/null || true
+}
+# A prefix of the test's own, made once beside the build's, whose wineserver
+# this test starts on its two CPUs.
+export WINEPREFIX="$(dirname "$game")/wine-whole-sounds" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
+"$here/../wine-prefix.sh" "$WINEPREFIX"
+recording=${QUINTAVO_SINK_RECORDING#Z:}
+recording=${recording//\\//}
+
+for _ in 1 2; do
+    sh -c 'while :; do :; done' &
+    busy+=($!)
+done
+
+wine "$game" 2>"$work/stderr" &
+pid=$!
+main=$(enter "Anna")
+read -r ox oy _ < <(wine "$origin_tool" 'Quintavo ' | tr -d '\r')
+
+now() { date +%s.%N; }
+# Where the recording stands, in seconds.
+recorded() { echo "$(stat -c %s "$recording") / 88200" | bc -l; }
+# Clicks white key $1, once the time $2 has come.
+click_key() {
+    xdotool mousemove --window "$main" $((164 + 40 * ($1 - 1) + ox)) $((420 + oy))
+    sleep "$(echo "s = $2 - $(now); if (s > 0) s else 0" | bc -l)"
+    xdotool click 1
+}
+
+# Each sound's file lasts 1.5 s; the player lets its stream go 0.1 s after.
+length=$(python3 -c "import wave; w = wave.open('$(dirname "$game")/suoni/9.wav'); print(w.getnframes() / w.getframerate())")
+quiets=(1.0 0.05 0.5 1.1 1.2 1.3 1.4 1.5 1.6 0.8 1.25 1.45)
+clicks=()
+key=9
+last=$(now)
+for quiet in "${quiets[@]}"; do
+    at=$(echo "$last + $length + $quiet" | bc -l)
+    click_key "$key" "$at"
+    last=$(now)
+    clicks+=("$key@$(recorded)")
+    key=$((key == 11 ? 9 : key + 1))
+done
+sleep "$(echo "$length + 0.5" | bc -l)"
+
+echo "clicks after quiets of ${quiets[*]} s past the end of the previous sound:"
+if ! wine "$checker" "${clicks[@]}" | tr -d '\r'; then
+    kept="$(dirname "$game")/whole-sounds.raw"
+    cp "$recording" "$kept"
+    fail "a sound did not reach the sink whole; the recording is in $kept (16-bit mono at 44.1 kHz), clicked at ${clicks[*]}"
+fi
+echo "every sound reached the sink whole"
