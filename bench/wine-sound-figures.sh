@@ -2,7 +2,10 @@
 # What a child would hear from the Windows program under Wine, through
 # Wine's PulseAudio driver to a private server's null sink: the delay from a
 # click on a key to its sound at the sink after quiets of 0.05, 1.1, 2, 12
-# and 40 s, the first click of a run on its own; how soon a click that plays
+# and 40 s, the first click of a run on its own; the same, and whether each
+# sound arrived whole, for a sweep of quiets from 0.5 to 3 s after the end
+# of the previous sound (its file's end, where its stream runs out and the
+# player lets the stream go 0.1 s later); how soon a click that plays
 # a missing file silences the sound playing (what every new sound does to
 # the old one first); and the CPU, while nothing plays, of the program's Wine
 # process, of the wineserver, of Wine's services for the prefix and of the
@@ -18,10 +21,22 @@
 #
 # With GAME=1 it clicks the game itself, installed from WINDOWS-BUILD's
 # installer, instead (no cut-off there: a cut-off is the same player's).
+# SERVER=pipewire plays to PipeWire's null sink instead of PulseAudio's.
+# BUSY=1 runs it all on two CPUs shared with two busy loops, a busy machine.
+# PulseAudio's null sink is made never to rewind: one that does mixes a new
+# stream into what it has already rendered and handed to its monitor, and
+# the recording would lack a few milliseconds of each new stream's start.
 #
 # WINDOWS-BUILD holds sound_bench_window.exe (./windows.sh DIR -DQUINTAVO_TESTS=ON),
 # LINUX-BUILD sound_onset (the Linux build with its tests, libpulse-dev, libxtst-dev).
 set -euo pipefail
+if [ -n "${BUSY:-}" ] && [ -z "${BUSY_CPUS:-}" ]; then
+    BUSY_CPUS=$(python3 -c 'import os; c = sorted(os.sched_getaffinity(0)); print(",".join(map(str, c[-2:])))')
+    export BUSY_CPUS
+    exec taskset -c "$BUSY_CPUS" "$0" "$@"
+fi
+server_kind=${SERVER:-pulseaudio}
+export NULL_SINK_ARGS=norewinds=1
 win=$(cd "$1" && pwd)
 linux=$(cd "$2" && pwd)
 runs=${3:-3}
@@ -30,7 +45,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 [ -x "$linux/sound_onset" ] || { echo "wine sound figures: $linux/sound_onset is not built"; exit 1; }
 [ -f "$win/sound_bench_window.exe" ] || { echo "wine sound figures: $win/sound_bench_window.exe is not built"; exit 1; }
 work=$(mktemp -d)
-program= xvfb=
+program= xvfb= busy=()
 stop_program() {
     if [ -n "$program" ]; then
         kill "$program" 2>/dev/null || true
@@ -43,9 +58,16 @@ cleanup() {
     [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null || true
     for d in "$work"/server-*; do [ -d "$d" ] && "$here/sound-server.sh" stop "$d"; done
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    for p in "${busy[@]}"; do kill "$p" 2>/dev/null || true; done
     rm -rf "$work"
 }
 trap cleanup EXIT
+if [ -n "${BUSY:-}" ]; then
+    for _ in 1 2; do
+        sh -c 'while :; do :; done' &
+        busy+=($!)
+    done
+fi
 
 source "$here/xvfb.sh"
 source "$here/cpu-time.sh"
@@ -117,10 +139,11 @@ idle() {  # LABEL: 30 s of the program, the wineserver, Wine's services and the 
     echo "$line" >>"$work/idle"
 }
 
-: >"$work/onsets" && : >"$work/cuts" && : >"$work/idle"
+: >"$work/onsets" && : >"$work/sweep" && : >"$work/cuts" && : >"$work/idle"
+sweep=(0.5 0.75 1.0 1.25 1.5 1.75 2.0 2.5 3.0)
 for run in $(seq "$runs"); do
     dir="$work/server-$run"
-    eval "$("$here/sound-server.sh" start pulseaudio "$dir")"
+    eval "$("$here/sound-server.sh" start "$server_kind" "$dir")"
     export PULSE_SERVER
     server_pids=$("$here/sound-server.sh" pids "$dir")
     [ "$run" = 1 ] && echo "== the stream Wine gives: $(wine "$win/sound_bench_window.exe" --shape "${options[@]}" 2>/dev/null)"
@@ -129,6 +152,10 @@ for run in $(seq "$runs"); do
     ONSET_SETTLE_MS=2500 "$linux/sound_onset" "$window" "$win/suoni" 2 0.05 1.1 2 12 40 0.05 1.1 2 >"$work/onset.out"
     grep '^click' "$work/onset.out" >>"$work/onsets"
     grep '^click' "$work/onset.out" | sed "s/^/  run $run: /" >>"$work/clicks"
+    # The sweep, each quiet from the end of the previous key's sound.
+    ONSET_SETTLE_MS=2500 "$linux/sound_onset" "$window" "$win/suoni" 2 "${sweep[@]/#/+}" >"$work/sweep.out"
+    grep '^click' "$work/sweep.out" | grep -v '^click 1 ' >>"$work/sweep"
+    grep '^click' "$work/sweep.out" | sed "s/^/  run $run, sweep: /" >>"$work/clicks"
     # The key's sound, cut off 0.4 s in by a click left of the keys.
     if [ -z "${GAME:-}" ]; then
         ONSET_SETTLE_MS=2500 "$linux/sound_onset" --cut-off "$window" "$win/suoni" 20 439 6 >"$work/cut.out"
@@ -147,7 +174,7 @@ for run in $(seq "$runs"); do
     "$here/sound-server.sh" stop "$dir"
 done
 
-echo "== Wine $(wine --version 2>/dev/null), WASAPI through winepulse to a PulseAudio null sink; $runs runs, options: ${options[*]:-default}"
+echo "== Wine $(wine --version 2>/dev/null), WASAPI through winepulse to a $server_kind null sink; $runs runs, options: ${options[*]:-default}${BUSY:+; on CPUs $BUSY_CPUS beside two busy loops}"
 echo "click to sound at the sink, ms (target: median 15, worst 30):"
 ms() { sed -E 's/.*: (-?[0-9.]+) ms.*/\1/'; }
 echo "  first click of a run: $(grep '^click 1 ' "$work/onsets" | ms | stats)"
@@ -156,6 +183,14 @@ for q in 0.05 1.10 2.00 12.00 40.00; do
 done
 echo "  every click: $(grep -E '^click [0-9]+ .*: -?[0-9.]+ ms' "$work/onsets" | ms | stats)"
 echo "  never heard: $(grep -c 'never heard' "$work/onsets" || true); not heard whole: $(grep -c 'NOT heard whole' "$work/onsets" || true)"
+echo "the sweep: each quiet after the end of the previous sound, click to sound at the sink, ms, and sounds heard whole:"
+for q in "${sweep[@]}"; do
+    label=$(printf '%.2f s after the end' "$q")
+    grep -F "$label" "$work/sweep" >"$work/row" || true
+    echo "  $label: $(grep -E ': -?[0-9.]+ ms' "$work/row" | ms | stats); whole $(grep -c 'heard whole$' "$work/row" || true) of $(wc -l <"$work/row")"
+done
+echo "  every click of the sweep: $(grep -E ': -?[0-9.]+ ms' "$work/sweep" | ms | stats); whole $(grep -c 'heard whole$' "$work/sweep" || true) of $(wc -l <"$work/sweep")"
+grep 'NOT heard whole' "$work/sweep" | sed 's/^/    /' || true
 if [ -z "${GAME:-}" ]; then
     echo "click that cuts the sound off to silence at the sink, ms (target 15): $(grep 'silent' "$work/cuts" | sed -E 's/.*silent (-?[0-9.]+) ms.*/\1/' | stats)"
     echo "  never silent: $(grep -c 'never silent' "$work/cuts" || true); stopped before the click: $(grep -c 'stopped before' "$work/cuts" || true)"
