@@ -23,9 +23,11 @@
 # installer, instead (no cut-off there: a cut-off is the same player's).
 # SERVER=pipewire plays to PipeWire's null sink instead of PulseAudio's.
 # BUSY=1 runs it all on two CPUs shared with two busy loops, a busy machine.
-# PulseAudio's null sink is made never to rewind: one that does mixes a new
-# stream into what it has already rendered and handed to its monitor, and
-# the recording would lack a few milliseconds of each new stream's start.
+# On PulseAudio the sweep's recorder asks for pieces of 2 ms, so that the
+# sink renders no further ahead: a sink that has rendered ahead mixes a new
+# stream in by rewinding, which its monitor cannot do for what it has
+# already handed to the recorder, and the recording would lack the first
+# milliseconds of each new stream. PipeWire does not rewind.
 #
 # WINDOWS-BUILD holds sound_bench_window.exe (./windows.sh DIR -DQUINTAVO_TESTS=ON),
 # LINUX-BUILD sound_onset (the Linux build with its tests, libpulse-dev, libxtst-dev).
@@ -36,7 +38,8 @@ if [ -n "${BUSY:-}" ] && [ -z "${BUSY_CPUS:-}" ]; then
     exec taskset -c "$BUSY_CPUS" "$0" "$@"
 fi
 server_kind=${SERVER:-pulseaudio}
-export NULL_SINK_ARGS=norewinds=1
+sweep_fragment_ms=5
+[ "$server_kind" = pulseaudio ] && sweep_fragment_ms=2
 win=$(cd "$1" && pwd)
 linux=$(cd "$2" && pwd)
 runs=${3:-3}
@@ -153,7 +156,7 @@ for run in $(seq "$runs"); do
     grep '^click' "$work/onset.out" >>"$work/onsets"
     grep '^click' "$work/onset.out" | sed "s/^/  run $run: /" >>"$work/clicks"
     # The sweep, each quiet from the end of the previous key's sound.
-    ONSET_SETTLE_MS=2500 "$linux/sound_onset" "$window" "$win/suoni" 2 "${sweep[@]/#/+}" >"$work/sweep.out"
+    ONSET_SETTLE_MS=2500 ONSET_FRAGMENT_MS=$sweep_fragment_ms "$linux/sound_onset" "$window" "$win/suoni" 2 "${sweep[@]/#/+}" >"$work/sweep.out"
     grep '^click' "$work/sweep.out" | grep -v '^click 1 ' >>"$work/sweep"
     grep '^click' "$work/sweep.out" | sed "s/^/  run $run, sweep: /" >>"$work/clicks"
     # The key's sound, cut off 0.4 s in by a click left of the keys.

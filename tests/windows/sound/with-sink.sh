@@ -3,10 +3,12 @@
 # own with one null sink, which Wine's PulseAudio driver plays to at the
 # stream settings the program asks for, and a recording of the sink's monitor
 # in a file that the program reads as it grows (QUINTAVO_SINK_RECORDING, a
-# Windows path, as 16-bit mono at 44.1 kHz). The sink never rewinds: a sink
-# that does mixes a new stream into what it has already rendered, which its
-# monitor has by then handed to the recorder, so the recording would lack the
-# first milliseconds of each new stream though a sound card plays them.
+# Windows path, as 16-bit mono at 44.1 kHz). The recorder asks for pieces
+# of 2 ms, so that the sink renders no further ahead than that: a sink that
+# has rendered ahead mixes a new stream in by rewinding, and its monitor
+# cannot take back what it has already handed to the recorder, so a longer
+# piece would cut the first milliseconds of each new stream from the
+# recording, though a sound card plays them.
 # The server is stopped once the program makes the file QUINTAVO_SINK_STOP.
 #
 #   with-sink.sh COMMAND...      (COMMAND: tests/windows/wine.sh PROGRAM.exe)
@@ -28,13 +30,13 @@ chmod 700 "$work/run"
 HOME="$work/home" XDG_CONFIG_HOME="$work/home" XDG_RUNTIME_DIR="$work/run" \
     pulseaudio -n --daemonize=no --system=false --exit-idle-time=-1 --use-pid-file=false --disallow-exit \
     --log-target=stderr --log-level=error \
-    -L "module-null-sink sink_name=nullsink rate=44100 channels=2 norewinds=1" \
+    -L "module-null-sink sink_name=nullsink rate=44100 channels=2" \
     -L "module-native-protocol-unix socket=$work/native auth-anonymous=1" >"$work/server.log" 2>&1 </dev/null &
 server=$!
 export PULSE_SERVER="unix:$work/native"
 for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
 pactl info >/dev/null 2>&1 || { echo "with-sink.sh: the sound server did not start:" >&2; cat "$work/server.log" >&2; exit 1; }
-parec -d nullsink.monitor --format=s16le --rate=44100 --channels=1 --latency-msec=10 >"$work/sink.raw" &
+parec -d nullsink.monitor --format=s16le --rate=44100 --channels=1 --latency-msec=2 >"$work/sink.raw" &
 recorder=$!
 # A monitor gives nothing for a while after a recorder connects: wait for its first samples.
 for _ in $(seq 100); do [ -s "$work/sink.raw" ] && break; sleep 0.1; done
