@@ -3,19 +3,23 @@
 // goes to a file of the test's own, which the test then reads.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <cstdlib>
+#include <string>
+
+#include "TestWavs.h"
 
 class DiskAudioTest : public ::testing::Test {
 protected:
-    QTemporaryDir dir;
-    QString raw = dir.filePath("device.raw");
+    testfiles::TempDir dir;
+    std::string raw = dir.file("device.raw");
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", raw.toLocal8Bit().constData(), 1);
+        setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
     }
     void TearDown() override {
         unsetenv("SDL_AUDIODRIVER");
         unsetenv("SDL_DISKAUDIOFILE");
     }
+    // What reached the device.
+    std::string heard() const { return testfiles::readFile(raw); }
 };

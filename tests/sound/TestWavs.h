@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <string_view>
@@ -70,6 +71,12 @@ inline bool writeFile(const std::string& path, const std::string& bytes) {
     return f.good();
 }
 
+// The whole of a file; empty when there is none.
+inline std::string readFile(const std::string& path) {
+    std::ifstream f(pathOf(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
 // A folder of the test's own, removed with all it holds.
 class TempDir {
 public:
@@ -83,9 +90,12 @@ public:
         }
         EXPECT_FALSE(path_.empty()) << "no temporary folder";
     }
-    ~TempDir() {
+    ~TempDir() { remove(); }
+    // Removes it now, with all it holds.
+    void remove() {
         std::error_code error;
         if (!path_.empty()) std::filesystem::remove_all(path_, error);
+        path_.clear();
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;

@@ -1,6 +1,7 @@
 #pragma once
 // A sound output that passes every call on to a real one and notes it, so
-// that a test sees what the player asked of WASAPI and what it answered.
+// that a test sees what the player asked of the sound system and what it
+// answered.
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -33,6 +34,12 @@ struct SpyLog {
         std::lock_guard lock(mutex);
         return static_cast<std::size_t>(
             std::count_if(events.begin(), events.end(), [&](const SpyEvent& e) { return e.what == what; }));
+    }
+    std::size_t countOf(const std::string& what, std::size_t value) {
+        std::lock_guard lock(mutex);
+        return static_cast<std::size_t>(std::count_if(events.begin(), events.end(), [&](const SpyEvent& e) {
+            return e.what == what && e.value == value;
+        }));
     }
     // Waits, as a watchdog and not a measure, until `what` has come n times.
     bool waitFor(const std::string& what, std::size_t n, std::chrono::seconds limit = std::chrono::seconds(10)) {
