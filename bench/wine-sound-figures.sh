@@ -23,11 +23,11 @@
 # installer, instead (no cut-off there: a cut-off is the same player's).
 # SERVER=pipewire plays to PipeWire's null sink instead of PulseAudio's.
 # BUSY=1 runs it all on two CPUs shared with two busy loops, a busy machine.
-# On PulseAudio the sweep's recorder asks for pieces of 2 ms, so that the
-# sink renders no further ahead: a sink that has rendered ahead mixes a new
-# stream in by rewinding, which its monitor cannot do for what it has
-# already handed to the recorder, and the recording would lack the first
-# milliseconds of each new stream. PipeWire does not rewind.
+# On PulseAudio the recorder asks for pieces of 2 ms (ONSET_FRAGMENT_MS), so
+# that the sink renders no further ahead: a sink that has rendered ahead
+# mixes a new stream in by rewinding, which its monitor cannot do for what
+# it has already handed to the recorder, and the recording would lack the
+# first milliseconds of each new stream. PipeWire does not rewind: 5 ms.
 #
 # WINDOWS-BUILD holds sound_bench_window.exe (./windows.sh DIR -DQUINTAVO_TESTS=ON),
 # LINUX-BUILD sound_onset (the Linux build with its tests, libpulse-dev, libxtst-dev).
@@ -38,8 +38,9 @@ if [ -n "${BUSY:-}" ] && [ -z "${BUSY_CPUS:-}" ]; then
     exec taskset -c "$BUSY_CPUS" "$0" "$@"
 fi
 server_kind=${SERVER:-pulseaudio}
-sweep_fragment_ms=5
-[ "$server_kind" = pulseaudio ] && sweep_fragment_ms=2
+fragment_ms=5
+[ "$server_kind" = pulseaudio ] && fragment_ms=2
+export ONSET_FRAGMENT_MS=${ONSET_FRAGMENT_MS:-$fragment_ms}
 win=$(cd "$1" && pwd)
 linux=$(cd "$2" && pwd)
 runs=${3:-3}
@@ -156,7 +157,7 @@ for run in $(seq "$runs"); do
     grep '^click' "$work/onset.out" >>"$work/onsets"
     grep '^click' "$work/onset.out" | sed "s/^/  run $run: /" >>"$work/clicks"
     # The sweep, each quiet from the end of the previous key's sound.
-    ONSET_SETTLE_MS=2500 ONSET_FRAGMENT_MS=$sweep_fragment_ms "$linux/sound_onset" "$window" "$win/suoni" 2 "${sweep[@]/#/+}" >"$work/sweep.out"
+    ONSET_SETTLE_MS=2500 "$linux/sound_onset" "$window" "$win/suoni" 2 "${sweep[@]/#/+}" >"$work/sweep.out"
     grep '^click' "$work/sweep.out" | grep -v '^click 1 ' >>"$work/sweep"
     grep '^click' "$work/sweep.out" | sed "s/^/  run $run, sweep: /" >>"$work/clicks"
     # The key's sound, cut off 0.4 s in by a click left of the keys.
@@ -177,7 +178,7 @@ for run in $(seq "$runs"); do
     "$here/sound-server.sh" stop "$dir"
 done
 
-echo "== Wine $(wine --version 2>/dev/null), WASAPI through winepulse to a $server_kind null sink; $runs runs, options: ${options[*]:-default}${BUSY:+; on CPUs $BUSY_CPUS beside two busy loops}"
+echo "== Wine $(wine --version 2>/dev/null), WASAPI through winepulse to a $server_kind null sink, recorded in pieces of $ONSET_FRAGMENT_MS ms; $runs runs, options: ${options[*]:-default}${BUSY:+; on CPUs $BUSY_CPUS beside two busy loops}"
 echo "click to sound at the sink, ms (target: median 15, worst 30):"
 ms() { sed -E 's/.*: (-?[0-9.]+) ms.*/\1/'; }
 echo "  first click of a run: $(grep '^click 1 ' "$work/onsets" | ms | stats)"
