@@ -51,12 +51,13 @@ main=$(enter "Anna")
 read -r ox oy _ < <(wine "$origin_tool" 'Quintavo ' | tr -d '\r')
 
 now() { date +%s.%N; }
+sum() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f\n", a + b }'; }
 # Where the recording stands, in seconds.
-recorded() { echo "$(stat -c %s "$recording") / 88200" | bc -l; }
+recorded() { awk -v bytes="$(stat -c %s "$recording")" 'BEGIN { printf "%.3f\n", bytes / 88200 }'; }
 # Clicks white key $1, once the time $2 has come.
 click_key() {
     xdotool mousemove --window "$main" $((164 + 40 * ($1 - 1) + ox)) $((420 + oy))
-    sleep "$(echo "s = $2 - $(now); if (s > 0) s else 0" | bc -l)"
+    sleep "$(awk -v at="$2" -v now="$(now)" 'BEGIN { s = at - now; printf "%.3f\n", (s > 0 ? s : 0) }')"
     xdotool click 1
 }
 
@@ -67,13 +68,13 @@ clicks=()
 key=9
 last=$(now)
 for quiet in "${quiets[@]}"; do
-    at=$(echo "$last + $length + $quiet" | bc -l)
+    at=$(sum "$(sum "$last" "$length")" "$quiet")
     click_key "$key" "$at"
     last=$(now)
     clicks+=("$key@$(recorded)")
     key=$((key == 11 ? 9 : key + 1))
 done
-sleep "$(echo "$length + 0.5" | bc -l)"
+sleep "$(sum "$length" 0.5)"
 
 echo "clicks after quiets of ${quiets[*]} s past the end of the previous sound:"
 if ! wine "$checker" "${clicks[@]}" | tr -d '\r'; then
