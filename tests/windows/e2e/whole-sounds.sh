@@ -25,18 +25,13 @@ fi
 game=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 checker=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 origin_tool=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
-program=none
-source "$here/../../e2e/lib.sh"
-
+# A prefix of the test's own, whose wineserver starts on the two CPUs.
+source "$here/../lib.sh"
 busy=()
 extra_cleanup() {
     for p in "${busy[@]}"; do kill "$p" 2>/dev/null || true; done
     wineserver -k 2>/dev/null || true
 }
-# A prefix of the test's own, made once beside the build's, whose wineserver
-# this test starts on its two CPUs.
-export WINEPREFIX="$(dirname "$game")/wine-whole-sounds" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
-"$here/../wine-prefix.sh" "$WINEPREFIX"
 recording=${QUINTAVO_SINK_RECORDING#Z:}
 recording=${recording//\\//}
 
