@@ -392,13 +392,80 @@ void MainWindow::showWindow() {
     const int width = outer.right - outer.left, height = outer.bottom - outer.top;
     SetWindowPos(hwnd_, nullptr, work.left + (work.right - work.left - width) / 2,
                  work.top + std::max(0L, (work.bottom - work.top - height) / 2), 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    // Painted, the controls too, before it is made the active window.
+    // Wine puts the window on the screen while ShowWindow runs, before the
+    // paints that follow it, and erases the controls one by one meanwhile.
+    // So the whole window is drawn beforehand, and each erase while it shows
+    // puts back its part of that picture: the window's own, the first, over
+    // its controls too. Then it is painted, the controls too, before it is
+    // made the active window.
+    drawFirstSight();
+    SetWindowLongW(hwnd_, GWL_STYLE, GetWindowLongW(hwnd_, GWL_STYLE) & ~WS_CLIPCHILDREN);
     ShowWindow(hwnd_, SW_SHOWNA);
+    SetWindowLongW(hwnd_, GWL_STYLE, GetWindowLongW(hwnd_, GWL_STYLE) | WS_CLIPCHILDREN);
+    DeleteObject(firstSight_);
+    firstSight_ = nullptr;
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     SetForegroundWindow(hwnd_);
 }
 
 // --- painting ---
+
+void MainWindow::drawFirstSight() {
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    HDC screen = GetDC(hwnd_);
+    firstSight_ = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    HDC dc = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(dc, firstSight_);
+    HDC ground = CreateCompatibleDC(screen);
+    HGDIOBJ oldGround = SelectObject(ground, ground_);
+    BitBlt(dc, 0, 0, client.right, client.bottom, ground, 0, 0, SRCCOPY);
+    SelectObject(ground, oldGround);
+    DeleteDC(ground);
+    // The controls from the bottom of the stack up, each as it paints itself.
+    for (HWND child = GetWindow(GetWindow(hwnd_, GW_CHILD), GW_HWNDLAST); child; child = GetWindow(child, GW_HWNDPREV)) {
+        if (!(GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE)) continue;
+        const Item* it = itemOf(child);
+        if (!it) continue;
+        POINT at{0, 0};
+        MapWindowPoints(child, hwnd_, &at, 1);
+        SetViewportOrgEx(dc, at.x, at.y, nullptr);
+        if (it->element->kind == Kind::PictureBox) {
+            paintBox(child, dc);
+            continue;
+        }
+        // As the desktop asks an owner-drawn control to draw itself; no
+        // control has the focus yet, none is pressed.
+        DRAWITEMSTRUCT draw{};
+        draw.CtlType = it->element->kind == Kind::Button ? ODT_BUTTON : ODT_STATIC;
+        draw.itemAction = ODA_DRAWENTIRE;
+        draw.itemState = IsWindowEnabled(child) ? 0 : ODS_DISABLED;
+        draw.hwndItem = child;
+        draw.hDC = dc;
+        GetClientRect(child, &draw.rcItem);
+        if (draw.CtlType == ODT_BUTTON) drawButton(draw);
+        else drawChildLabel(draw);
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    ReleaseDC(hwnd_, screen);
+}
+
+// What the window or one of its controls shows in the whole window drawn
+// before it shows, put where the desktop erases it; false when not showing.
+bool MainWindow::eraseToFirstSight(HWND hwnd, HDC dc) const {
+    if (!firstSight_) return false;
+    POINT origin{0, 0};
+    MapWindowPoints(hwnd, hwnd_, &origin, 1);
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(source, firstSight_);
+    BitBlt(dc, 0, 0, client.right, client.bottom, source, origin.x, origin.y, SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
+    return true;
+}
 
 void MainWindow::drawLabel(HDC dc, const Item& label, int dx, int dy) {
     const Element& e = *label.element;
@@ -512,9 +579,7 @@ void MainWindow::drawButton(const DRAWITEMSTRUCT& draw) {
     }
 }
 
-void MainWindow::paintBox(HWND box) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(box, &ps);
+void MainWindow::paintBox(HWND box, HDC dc) {
     Item* it = itemOf(box);
     RECT r{};
     GetClientRect(box, &r);
@@ -553,7 +618,6 @@ void MainWindow::paintBox(HWND box) {
             DrawFocusRect(dc, &focus);
         }
     }
-    EndPaint(box, &ps);
 }
 
 // --- events ---
@@ -604,7 +668,9 @@ LRESULT CALLBACK MainWindow::boxProc(HWND hwnd, UINT message, WPARAM wParam, LPA
                           reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
     auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (self && message == WM_PAINT) {
-        self->paintBox(hwnd);
+        PAINTSTRUCT ps;
+        self->paintBox(hwnd, BeginPaint(hwnd, &ps));
+        EndPaint(hwnd, &ps);
         return 0;
     }
     if (message == WM_ERASEBKGND) return 1;
@@ -629,6 +695,10 @@ LRESULT CALLBACK MainWindow::accessibleProc(HWND hwnd, UINT message, WPARAM wPar
     if (message == WM_SETFOCUS)
         if (auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(GetParent(hwnd), GWLP_USERDATA)))
             self->lastFocused_ = hwnd;
+    if (message == WM_ERASEBKGND)
+        if (auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(GetParent(hwnd), GWLP_USERDATA));
+            self && self->eraseToFirstSight(hwnd, reinterpret_cast<HDC>(wParam)))
+            return 1;
     if (message == WM_GETOBJECT) {
         const Item& it = *reinterpret_cast<const Item*>(item);
         if (const LRESULT object = accessible::answerGetObject(hwnd, wParam, lParam, it.description, roleOf(*it.element)))
@@ -652,7 +722,9 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             EndPaint(hwnd_, &ps);
             return 0;
         }
-        case WM_ERASEBKGND: return 1;
+        case WM_ERASEBKGND:
+            eraseToFirstSight(hwnd_, reinterpret_cast<HDC>(wParam));
+            return 1;
         case WM_DRAWITEM: {
             const auto& draw = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
             if (draw.CtlType == ODT_BUTTON) drawButton(draw);

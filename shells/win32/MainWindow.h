@@ -114,10 +114,12 @@ private:
     int captionWidth(const Item& label, const std::string& text);
 
     void paintGround();
+    void drawFirstSight();
+    bool eraseToFirstSight(HWND hwnd, HDC dc) const;
     void drawLabel(HDC dc, const Item& label, int dx, int dy);
     void drawButton(const DRAWITEMSTRUCT& draw);
     void drawChildLabel(const DRAWITEMSTRUCT& draw);
-    void paintBox(HWND box);
+    void paintBox(HWND box, HDC dc);
     void click(const Item& button);
     std::optional<focus::Control> controlOf(HWND hwnd) const;
 
@@ -137,4 +139,5 @@ private:
     std::map<std::tuple<int, double, bool, int>, HFONT> fonts_;
     HBITMAP ground_ = nullptr;  // the surface as the window paints it, for the labels over it
     bool groundStale_ = true;
+    HBITMAP firstSight_ = nullptr;  // the whole window, drawn before it shows, while it shows
 };

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -250,6 +251,86 @@ TEST_F(WindowTest, TheSurfaceShowsTheTilesTheStaffAndNewSoundsFace) {
     UpdateWindow(window.hwnd());
     EXPECT_EQ(pixel(597, 360), (layout::Rgb{255, 255, 255})) << "white, and its picture with it";
     ReleaseDC(window.hwnd(), dc);
+}
+
+// What a window shows, where its controls stand too: its client area
+// copied out of `dc`, one of its own (the copy is clipped by no control).
+std::vector<std::uint32_t> pixelsOf(HWND hwnd, HDC dc) {
+    RECT r{};
+    GetClientRect(hwnd, &r);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = r.right;
+    info.bmiHeader.biHeight = -r.bottom;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP copy = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC into = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(into, copy);
+    BitBlt(into, 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);
+    GdiFlush();
+    const auto* first = static_cast<const std::uint32_t*>(bits);
+    std::vector<std::uint32_t> pixels(first, first + static_cast<std::size_t>(r.right) * r.bottom);
+    SelectObject(into, old);
+    DeleteDC(into);
+    DeleteObject(copy);
+    return pixels;
+}
+
+struct FirstPaint {
+    std::vector<std::uint32_t> before;  // as its first erase left it, or as it was at its first paint
+    bool painted = false;
+    std::size_t unlike = 0;  // pixels that paint then changed
+};
+using FirstPaints = std::map<HWND, FirstPaint>;
+
+std::vector<std::uint32_t> pixelsOf(HWND hwnd) {
+    HDC dc = GetDC(hwnd);
+    std::vector<std::uint32_t> pixels = pixelsOf(hwnd, dc);
+    ReleaseDC(hwnd, dc);
+    return pixels;
+}
+
+LRESULT CALLBACK watchFirstPaint(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR paints) {
+    FirstPaint& first = (*reinterpret_cast<FirstPaints*>(paints))[hwnd];
+    const bool firstPaint = message == WM_PAINT && !first.painted;
+    if (firstPaint && first.before.empty()) first.before = pixelsOf(hwnd);
+    const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+    if (message == WM_ERASEBKGND && first.before.empty()) first.before = pixelsOf(hwnd, reinterpret_cast<HDC>(wParam));
+    if (firstPaint) {
+        first.painted = true;
+        const std::vector<std::uint32_t> after = pixelsOf(hwnd);
+        for (std::size_t i = 0; i < after.size(); ++i) first.unlike += i >= first.before.size() || first.before[i] != after[i];
+    }
+    return result;
+}
+
+// Wine puts the window on the screen while ShowWindow still runs, before
+// the paints that follow it: what the window's first erase leaves, and each
+// control's, has been seen. It must already be what their first paints
+// draw, not a black window, nor black holes where the controls are.
+TEST_F(WindowTest, AsItShowsTheWindowIsWholeBeforeItsFirstPaint) {
+    platform.tileBackground();
+    FirstPaints paints;
+    std::vector<HWND> watched{window.hwnd()};
+    EnumChildWindows(
+        window.hwnd(),
+        [](HWND child, LPARAM into) {
+            if (GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE) reinterpret_cast<std::vector<HWND>*>(into)->push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&watched));
+    for (HWND w : watched) SetWindowSubclass(w, watchFirstPaint, 77, reinterpret_cast<DWORD_PTR>(&paints));
+    window.showWindow();
+    ASSERT_TRUE(pumpUntil([] { return true; }));
+    for (HWND w : watched) RemoveWindowSubclass(w, watchFirstPaint, 77);
+    ASSERT_GT(watched.size(), 25u) << "the keys, the buttons, the staff and the labels";
+    for (HWND w : watched) {
+        SCOPED_TRACE(w == window.hwnd() ? std::string("the window") : textOf(w));
+        ASSERT_TRUE(paints[w].painted);
+        EXPECT_EQ(paints[w].unlike, 0u);
+    }
 }
 
 TEST_F(WindowTest, TheStaffShowsTheFocusAsTheKeysDo) {
