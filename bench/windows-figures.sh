@@ -2,7 +2,8 @@
 # The Windows program under Wine, beside bare Win32 programs, each under
 # the same private Xvfb and Wine prefix: the size of the executable and of
 # the installer; the time from start to the name prompt on the screen (the
-# X server's MapNotify), beside a bare Win32 name prompt; and the idle CPU
+# X server's MapNotify), beside a bare Win32 name prompt; how long the main
+# window shows unpainted (black) as it appears after the greeting; the idle CPU
 # with the main window up (the pointer resting on its surface, then on a
 # white key), beside a bare Win32 window whose label changes once a second,
 # each over 30 s, with Wine's own server. Run by hand, on a
@@ -25,6 +26,7 @@ trap cleanup EXIT
 source "$here/xvfb.sh"
 source "$here/cpu-time.sh"
 start_xvfb "$work"
+xsetroot -solid '#808080'  # a grey screen behind the windows: the only black is a window's own
 export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
 "$here/../tests/windows/wine-prefix.sh" "$WINEPREFIX"
 setup=$(ls "$win"/Quintavo-*-setup.exe)
@@ -82,6 +84,7 @@ idle() {  # microseconds of CPU over 30 s, the program and Wine's server: "PROGR
 : >"$work/game.idle"
 : >"$work/game.key.idle"
 : >"$work/bare.idle"
+: >"$work/unpainted"
 for _ in $(seq "$runs"); do
     (cd "$WINEPREFIX/drive_c" && exec wine "$game") >/dev/null 2>&1 &
     pid=$!
@@ -90,7 +93,11 @@ for _ in $(seq "$runs"); do
     xdotool type --delay 20 Anna
     xdotool key Return
     sleep 1
+    # The middle of the window, on the screen's centre where it appears.
+    "$linux/unpainted_watch" 490 412 300 200 2500 >>"$work/unpainted" &
+    watch=$!
     xdotool key Return  # the greeting
+    wait "$watch"
     for _ in $(seq 200); do main=$(xdotool search --onlyvisible --name '^Quintavo $' 2>/dev/null | head -n 1) && [ -n "$main" ] && break; sleep 0.05; done
     # The pointer resting on the window's surface, then on a white key.
     xdotool mousemove --window "$main" 30 520
@@ -107,6 +114,8 @@ for _ in $(seq "$runs"); do
     kill "$pid"
     wait "$pid" 2>/dev/null || true
 done
+echo "the main window unpainted (mostly black) as it appears, ms, median (min, max) of $runs runs: $(cut -d' ' -f1 "$work/unpainted" | stats)"
+echo "  black samples of all, each run: $(awk '{printf "%s of %s; ", $2, $3}' "$work/unpainted")"
 percent() { awk '{printf "%.4f\n", $1 / 30e6 * 100}'; }
 echo "idle CPU, % of a core over 30 s, median (min, max) of $runs runs:"
 echo "  Quintavo, the pointer on its surface: $(cut -d' ' -f1 "$work/game.idle" | percent | stats 3); with Wine's server: $(awk '{print $1 + $2}' "$work/game.idle" | percent | stats 3)"
