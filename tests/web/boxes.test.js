@@ -44,6 +44,35 @@ for (const kind of kinds) {
       }
     });
 
+    it('ends a box in the turn it closes in: the operation behind it has moved the focus on before anything is told', async () => {
+      const browser = await play.launch(kind);
+      try {
+        const page = await browser.newPage();
+        await play.start(page, site.url, 'Ugo');
+        const { newSound, keys } = await play.controls(page);
+        await newSound.click();
+        for (const key of keys) {
+          await key.click();
+          if (await page.evaluate(() => !!document.querySelector('dialog[open]'))) break;
+        }
+        // OK, and in that same turn, before the page runs anything else:
+        // the box gone, the keys off, the focus on New sound, available.
+        const after = await page.evaluate(() => {
+          document.querySelector('dialog[open] button.ok').click();
+          const focused = document.activeElement;
+          return {
+            focused: focused.getAttribute('aria-label') || focused.textContent,
+            available: !focused.disabled,
+            boxes: document.querySelectorAll('dialog').length,
+            keysOn: [...document.querySelectorAll('[data-key^="Command2"]')].filter((k) => !k.disabled).length,
+          };
+        });
+        assert.deepEqual(after, { focused: 'Nuovo suono', available: true, boxes: 0, keysOn: 0 });
+      } finally {
+        await browser.close();
+      }
+    });
+
     it('takes a tap on a touch screen as a click', { skip: kind !== 'chromium' && 'puppeteer taps only in Chromium' },
         async () => {
       const browser = await play.launch(kind);

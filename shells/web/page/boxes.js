@@ -59,13 +59,29 @@ const Boxes = (() => {
     dialog.append(heading, form);
     const box = { dialog, closed: false, text: '', waiter: null };
     boxes.set(id, box);
+    // Closed by OK, Annulla or Escape, the box ends in that same turn, as the
+    // focus goes back to the window: the operation behind it goes on before
+    // a screen reader is told where the focus is. (The dialog's own close
+    // event comes a turn later; between the two a screen reader could hear
+    // the key just pressed, then switched off, and New sound as it was.)
     // Escape is Annulla for the prompt, OK for a message: the text is empty either way.
-    dialog.addEventListener('close', () => {
+    const finish = (result) => {
+      if (box.closed) return;
       box.closed = true;
-      if (input && dialog.returnValue === 'ok') box.text = input.value;
+      if (dialog.open) dialog.close(result);
+      if (input && result === 'ok') box.text = input.value;
       dialog.remove();
       if (box.waiter) box.waiter();
+    };
+    form.addEventListener('submit', (event) => {
+      event.preventDefault();
+      finish(event.submitter ? event.submitter.value : 'ok');
     });
+    dialog.addEventListener('cancel', (event) => {
+      event.preventDefault();
+      finish('');
+    });
+    dialog.addEventListener('close', () => finish(dialog.returnValue));
     document.body.append(dialog);
     dialog.showModal();
     (input || ok).focus();
