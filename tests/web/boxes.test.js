@@ -16,13 +16,7 @@ for (const kind of kinds) {
         const page = await browser.newPage();
         await play.quickClock(page, 25);  // fifteen minutes in about 23 seconds
         await play.start(page, site.url, 'Ada');
-        const { newSound, keys } = await play.controls(page);
-        await newSound.click();
-        // Guess until the right answer's box opens, and leave it open.
-        for (const key of keys) {
-          await key.click();
-          if (await page.evaluate(() => !!document.querySelector('dialog[open]'))) break;
-        }
+        await play.openRightAnswersBox(page);
         const answered = await play.topBox(page);
         assert.match(answered.text, /^Bravo sei davvero un musicista formidabile/);
         // The clock runs on behind the box, to the end.
@@ -49,12 +43,7 @@ for (const kind of kinds) {
       try {
         const page = await browser.newPage();
         await play.start(page, site.url, 'Ugo');
-        const { newSound, keys } = await play.controls(page);
-        await newSound.click();
-        for (const key of keys) {
-          await key.click();
-          if (await page.evaluate(() => !!document.querySelector('dialog[open]'))) break;
-        }
+        await play.openRightAnswersBox(page);
         // OK, and in that same turn, before the page runs anything else:
         // the box gone, the keys off, the focus on New sound, available.
         const after = await page.evaluate(() => {

@@ -178,6 +178,18 @@ export async function answer(page) {
   throw new Error('no key gave the success message');
 }
 
+// New sound, then key after key until the right answer's box opens; the
+// box is left open.
+export async function openRightAnswersBox(page) {
+  const { newSound, keys } = await controls(page);
+  await newSound.click();
+  for (const key of keys) {
+    await key.click();
+    if (await page.evaluate(() => !!document.querySelector('dialog[open]'))) return;
+  }
+  throw new Error('no key opened a box');
+}
+
 export async function menu(page, ...path) {
   for (const entry of path) await (await named(page, 'menuitem', entry)).click();
 }
