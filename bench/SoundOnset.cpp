@@ -99,12 +99,12 @@ std::size_t sampleAt(Clock::time_point t) {
 }
 
 heard::Sound load(const std::string& path) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec loaded{};
     Uint8* raw = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &raw, &length)) return {};
+    if (!SDL_LoadWAV(path.c_str(), &loaded, &raw, &length)) return {};
     SDL_AudioCVT cvt;
-    SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, Rate);
+    SDL_BuildAudioCVT(&cvt, loaded.format, loaded.channels, loaded.freq, AUDIO_S16SYS, 1, Rate);
     std::vector<Uint8> buffer(static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
     SDL_memcpy(buffer.data(), raw, length);
     SDL_FreeWAV(raw);
