@@ -114,9 +114,16 @@ launch_game() {
     xdotool windowfocus --sync "$prompt" 2>/dev/null || true
     xdotool type --delay 20 Anna
     xdotool key Return
-    for _ in $(seq 100); do [ "$(xdotool search --onlyvisible --name '^Quintavo$' | head -1)" != "$prompt" ] && break; sleep 0.05; done
-    sleep 0.5
-    xdotool key Return  # the greeting
+    # The greeting is a box of its own, which takes the Return only once it
+    # has the focus: on a busy machine it may not have it yet.
+    local greeting=
+    for _ in $(seq 200); do
+        greeting=$(xdotool search --onlyvisible --name '^Quintavo$' | grep -vx "$prompt" | head -1)
+        [ -n "$greeting" ] && break
+        sleep 0.05
+    done
+    xdotool windowfocus --sync "$greeting" 2>/dev/null || true
+    xdotool key Return
     window=$(xdotool search --sync --onlyvisible --name '^Quintavo $' | head -1)
     local x y
     read -r x y _ < <(wine "$win/client_origin.exe" 'Quintavo ' | tr -d '\r')
