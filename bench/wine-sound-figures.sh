@@ -118,7 +118,7 @@ launch_game() {
     # has the focus: on a busy machine it may not have it yet.
     local greeting=
     for _ in $(seq 200); do
-        greeting=$(xdotool search --onlyvisible --name '^Quintavo$' | grep -vx "$prompt" | head -1)
+        greeting=$(xdotool search --onlyvisible --name '^Quintavo$' | grep -vx "$prompt" | head -1 || true)
         [ -n "$greeting" ] && break
         sleep 0.05
     done
