@@ -36,6 +36,11 @@ struct RecordFileBytes {
     std::string bytes;
 };
 
+// A day of the calendar, as the desktop's clock gives it.
+struct CalendarDate {
+    int year = 2000, month = 1, day = 1;  // month and day from 1
+};
+
 // Texts are UTF-8 inside the program and in the record files.
 class Platform {
 public:
@@ -54,7 +59,7 @@ public:
     virtual std::string programFolder() = 0;      // no trailing separator
     virtual std::string recordsDirectory() = 0;   // where the records folder is; lockRecords makes it
     virtual float timeOfDay() = 0;                // seconds since midnight
-    virtual std::string dateText() = 0;           // today, short form
+    virtual CalendarDate today() = 0;             // the local date
     virtual void randomize(double seed) = 0;      // mixes into the running state
     virtual float rnd() = 0;                      // [0, 1)
 

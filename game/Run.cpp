@@ -89,6 +89,6 @@ void Run::SaveRecordAndEnd() {
     platform_.End();
 }
 
-std::string Run::dateTitle() { return "Data " + platform_.dateText(); }
+std::string Run::dateTitle() { return "Data " + shortDate(platform_.today()); }
 
 }  // namespace quintavo

@@ -14,6 +14,11 @@ std::string format00(double value) {
     return whole < 0 ? "-" + digits : digits;
 }
 
+std::string shortDate(const CalendarDate& date) {
+    const int year = (date.year % 100 + 100) % 100;
+    return format00(date.day) + "/" + format00(date.month) + "/" + format00(year);
+}
+
 double leadingNumber(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/Platform.h"
+
 namespace quintavo {
 
 // Decimal digits, "-" in front when negative: 0 -> "0", -1 -> "-1".
@@ -13,6 +15,10 @@ std::string intToText(std::int16_t value);
 
 // The "00" pattern: at least two digits, 5 -> "05", 60 -> "60".
 std::string format00(double value);
+
+// A date as Italian writes it short, day, month and the year's last two
+// digits: "20/12/26".
+std::string shortDate(const CalendarDate& date);
 
 // The number at the start of a text: blanks skipped, optional sign, digits
 // with at most one period; stops at the first other character; 0 when none.

@@ -52,7 +52,7 @@ public:
     std::string folder = "/opt/quintavo";
     std::string recordsDir = "/home/bimbo/.local/share/quintavo";
     float clock = 36000.25f;
-    std::string date = "20/12/26";
+    quintavo::CalendarDate date{2026, 12, 20};
 
     // The file system, by full path. A FakeFile at the records folder's own
     // path (not a directory) stands where the folder should be.
@@ -82,7 +82,7 @@ public:
     std::string programFolder() override { return folder; }
     std::string recordsDirectory() override { return recordsDir; }
     float timeOfDay() override { return clock; }
-    std::string dateText() override { return date; }
+    quintavo::CalendarDate today() override { return date; }
     void randomize(double seed) override;
     float rnd() override;
 

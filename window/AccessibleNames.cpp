@@ -34,7 +34,7 @@ constexpr Entry Entries[] = {
     toldElsewhere("lblnome"),
     toldElsewhere("Label3"),
     toldElsewhere("lblpunti"),
-    {"lblconto", NoIndex, Tree::In, {"Tempo restante {lblconto}"}, {}},
+    {"lblconto", NoIndex, Tree::In, {"Tempo restante {lblconto}"}, {}, Role::Timer},
     toldElsewhere("tempo"),
 
     {"Picture2", NoIndex, Tree::In, {"Pentagramma"}, {"sul pentagramma: {Shape1}"}, Role::Graphic},
@@ -74,6 +74,23 @@ const Entry* find(std::string_view element, int index) {
     const auto found = std::find_if(std::begin(Entries), std::end(Entries),
                                     [&](const Entry& e) { return e.element == element && e.index == index; });
     return found == std::end(Entries) ? nullptr : found;
+}
+
+bool inTree(const layout::Element& element) {
+    const Entry* entry = find(element.name, element.index);
+    return entry && entry->tree == Tree::In;
+}
+
+Role roleOf(const layout::Element& element) {
+    if (const Entry* entry = find(element.name, element.index); entry && entry->role) return *entry->role;
+    switch (element.kind) {
+        case layout::Kind::Button: return Role::Button;
+        case layout::Kind::Label: return Role::Text;
+        case layout::Kind::Line:
+        case layout::Kind::Oval:
+        case layout::Kind::PictureBox: break;
+    }
+    return Role::Pane;
 }
 
 bool hasAny(const Alternatives& alternatives) {

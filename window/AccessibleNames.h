@@ -10,6 +10,7 @@
 // button's caption as its name, its tooltip as its description.
 #include <array>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,10 +27,14 @@ enum class Tree {
     Out,  // left out: drawing only, or what it shows is told by another element
 };
 
+// What an element is to a screen reader; each shell says it in its
+// toolkit's words (an ARIA role, an MSAA role, a Qt accessible role).
 enum class Role {
-    Toolkit,  // the toolkit's own for the kind of element
-    Graphic,  // a picture
-    Client,   // a plain area that holds others
+    Button,   // a push button: the keys, New sound, Replay
+    Text,     // a text that is read, such as a counter
+    Timer,    // a text that counts the time down
+    Graphic,  // a picture, such as the staff
+    Pane,     // a plain area that may hold others
 };
 
 struct Entry {
@@ -38,11 +43,18 @@ struct Entry {
     Tree tree;
     Alternatives name;
     Alternatives description;
-    Role role = Role::Toolkit;
+    std::optional<Role> role = std::nullopt;  // none: the role of the element's kind
 };
 
 // Lines are drawing only and never in the tree; they have no rows.
 std::span<const Entry> entries();
+
+// Whether a screen reader reaches an element: only an element whose row
+// puts it in the tree; lines and elements without a row never.
+bool inTree(const layout::Element& element);
+
+// An element's role: its row's, else its kind's.
+Role roleOf(const layout::Element& element);
 
 // What is said at once when a label's caption changes, by whichever control
 // has the focus: the label itself is never focused, and a reader keeps quiet

@@ -6,6 +6,11 @@ namespace window {
 
 using layout::Element;
 
+void Controller::attach(Shell& shell) {
+    shell_ = &shell;
+    focused_ = focus::Control{layout::FirstFocus};
+}
+
 void Controller::connect(quintavo::Game& game, quintavo::MenuCommands& menu) {
     game_ = &game;
     menu_ = &menu;
@@ -17,7 +22,7 @@ void Controller::handle(events::Source source, std::string_view element, int ind
     if (binding == std::end(events::Bindings) || !game_ || !shell_) return;
     // A disabled button takes no click, however the shell came to forward one.
     if (source == events::Source::Click && !shell_->enabled(layout::find(element, index))) return;
-    const std::optional<focus::Control> had = shell_->focused();
+    const std::optional<focus::Control> had = focused_;
     const int boxes = boxes_;
     {
         // Counted out again even when the operation ends the program by a
@@ -33,49 +38,47 @@ void Controller::handle(events::Source source, std::string_view element, int ind
     if (boxes_ != boxes)
         setFocus(focus::afterBox(binding->operation, had, [this](const focus::Control& c) { return usable(c); }));
     else if (running_ == 0 && focusLeft_)
-        if (const auto on = shell_->focused(); on && !usable(*on)) moveFocus(false);
+        if (focused_ && !usable(*focused_)) moveFocus(false);
     if (running_ == 0) focusLeft_ = false;
 }
 
-bool Controller::key(Key key, bool repeat) {
+bool Controller::key(Key key, Modifiers modifiers, bool repeat) {
     struct Keying {
         bool& on;
         explicit Keying(bool& flag) : on(flag) { on = true; }
         ~Keying() { on = false; }
     } keying(keying_);
+    if (key == Key::Tab) {
+        // Ctrl+Tab, Alt+Tab and the logo key's Tab are the desktop's or the
+        // browser's own: the next tab, the next program.
+        if (modifiers.control || modifiers.alt || modifiers.logo) return false;
+        moveFocus(modifiers.shift);
+        return true;
+    }
+    // A modified arrow or Enter means nothing here; still the window's, so
+    // that no toolkit takes it for a walk of its own buttons or for a press.
+    if (modifiers != NoModifiers) return true;
     switch (key) {
-        case Key::Tab:
-        case Key::BackTab:
-            // No Tab reaches the window while an operation runs: this is a
-            // toolkit moving the focus off a control just disabled, which
-            // waits for the operation's end.
-            if (running_ > 0) {
-                focusLeft_ = true;
-                return true;
-            }
-            moveFocus(key == Key::BackTab);
-            return true;
         case Key::Left:
         case Key::Right: {
             // Along the keys only: elsewhere the arrows move nothing, as a
             // toolkit's own walk of its buttons would cut across the Tab order.
-            const std::optional<focus::Control> from = shell_->focused();
             const auto keys = focus::keysByPitch();
-            if (!from || std::find(keys.begin(), keys.end(), *from) == keys.end()) return true;
-            if (const auto to = focus::nextKey(*from, key == Key::Right ? 1 : -1,
+            if (!focused_ || std::find(keys.begin(), keys.end(), *focused_) == keys.end()) return true;
+            if (const auto to = focus::nextKey(*focused_, key == Key::Right ? 1 : -1,
                                                [this](const focus::Control& c) { return usable(c); }))
                 setFocus(*to);
             return true;  // at either end the focus stays
         }
         case Key::Enter: {
             if (repeat) return true;  // a key held down is one press
-            const std::optional<focus::Control> on = shell_->focused();
-            if (on && layout::find(on->element, on->index).kind == layout::Kind::Button)
-                handle(events::Source::Click, on->element, on->index);
+            if (focused_ && layout::find(focused_->element, focused_->index).kind == layout::Kind::Button)
+                handle(events::Source::Click, focused_->element, focused_->index);
             else
                 handle(events::Source::Click, layout::DefaultButton);
             return true;
         }
+        case Key::Tab: break;
     }
     return false;
 }
@@ -85,14 +88,16 @@ bool Controller::usable(const focus::Control& control) const {
     return focus::takesFocus(e) && shell_->enabled(e) && shell_->visible(e);
 }
 
-void Controller::setFocus(const focus::Control& control) { shell_->setFocus(control, keying_); }
+void Controller::setFocus(const focus::Control& control) {
+    focused_ = control;
+    shell_->setFocus(control, keying_);
+}
 
 void Controller::moveFocus(bool backwards, std::optional<focus::Control> skip) {
     const std::span<const focus::Control> stops = focus::tabStops();
     const auto n = static_cast<std::ptrdiff_t>(stops.size());
     if (n == 0) return;
-    const std::optional<focus::Control> from = shell_->focused();
-    std::ptrdiff_t at = from ? std::find(stops.begin(), stops.end(), *from) - stops.begin() : n;
+    std::ptrdiff_t at = focused_ ? std::find(stops.begin(), stops.end(), *focused_) - stops.begin() : n;
     if (at == n) at = backwards ? 0 : n - 1;  // from no stop: the first one, or the last
     for (std::ptrdiff_t step = 1; step <= n; ++step) {
         const focus::Control& next = stops[static_cast<std::size_t>(((at + (backwards ? -step : step)) % n + n) % n)];
@@ -105,7 +110,7 @@ void Controller::moveFocus(bool backwards, std::optional<focus::Control> skip) {
 
 void Controller::disabling(const Element& element) {
     const focus::Control control{element.name, element.index};
-    if (shell_->focused() != control) return;
+    if (focused_ != control) return;
     // Within an operation the focus moves once, at its end, rather than
     // along every key it disables, each of which a screen reader would say.
     if (running_ > 0)
@@ -114,51 +119,52 @@ void Controller::disabling(const Element& element) {
         moveFocus(false, control);
 }
 
-std::string Controller::shows(const Element& element) const {
+std::string Controller::shownText(const Element& element) const {
     if (element.kind == layout::Kind::Label || element.kind == layout::Kind::Button) return shell_->caption(element);
     return shell_->visible(element) ? std::string(accessible::shownName(element)) : std::string();
 }
 
-Told Controller::told(const accessible::Entry& entry) const {
-    const accessible::Shows shows = [this](const Element& e) { return this->shows(e); };
-    Told told;
-    if (accessible::hasAny(entry.name)) told.name = accessible::pick(entry.name, shows);
-    if (accessible::hasAny(entry.description)) told.description = accessible::pick(entry.description, shows);
-    return told;
+AccessibleText Controller::accessibleTextOf(const accessible::Entry& entry) const {
+    const accessible::Shows shows = [this](const Element& e) { return shownText(e); };
+    AccessibleText text;
+    if (accessible::hasAny(entry.name)) text.name = accessible::pick(entry.name, shows);
+    if (accessible::hasAny(entry.description)) text.description = accessible::pick(entry.description, shows);
+    return text;
 }
 
-void Controller::tell(const accessible::Entry& entry) {
-    Told now = told(entry);
-    const auto last = told_.find(&entry);
-    if (last != told_.end() && last->second == now) return;
-    shell_->tell(layout::find(entry.element, entry.index), now);
-    told_[&entry] = std::move(now);
+void Controller::retell(const accessible::Entry& entry) {
+    AccessibleText now = accessibleTextOf(entry);
+    const auto last = toldTexts_.find(&entry);
+    if (last != toldTexts_.end() && last->second == now) return;
+    shell_->setAccessibleText(layout::find(entry.element, entry.index), now);
+    toldTexts_[&entry] = std::move(now);
 }
 
 void Controller::changed(std::string_view element) {
     for (const accessible::Entry& entry : accessible::entries()) {
         if (entry.tree == accessible::Tree::Out) continue;
         const auto quoted = accessible::quotedNames(entry);
-        if (std::find(quoted.begin(), quoted.end(), element) != quoted.end()) tell(entry);
+        if (std::find(quoted.begin(), quoted.end(), element) != quoted.end()) retell(entry);
     }
-    const accessible::Shows shows = [this](const Element& e) { return this->shows(e); };
+    const accessible::Shows shows = [this](const Element& e) { return shownText(e); };
     for (const accessible::Notice& notice : accessible::notices()) {
         if (notice.element != element) continue;
         std::string text = accessible::pick(notice.text, shows);
-        if (text.empty() || text == said_[&notice]) continue;
-        said_[&notice] = text;
+        if (text.empty() || text == saidNotices_[&notice]) continue;
+        saidNotices_[&notice] = text;
         shell_->say(text);
     }
 }
 
 void Controller::tellAll() {
-    told_.clear();
+    toldTexts_.clear();
     for (const accessible::Entry& entry : accessible::entries())
         if (entry.tree == accessible::Tree::In && (accessible::hasAny(entry.name) || accessible::hasAny(entry.description)))
-            tell(entry);
+            retell(entry);
     // What the notices' elements show at first is no news.
-    const accessible::Shows shows = [this](const Element& e) { return this->shows(e); };
-    for (const accessible::Notice& notice : accessible::notices()) said_[&notice] = accessible::pick(notice.text, shows);
+    const accessible::Shows shows = [this](const Element& e) { return shownText(e); };
+    for (const accessible::Notice& notice : accessible::notices())
+        saidNotices_[&notice] = accessible::pick(notice.text, shows);
 }
 
 }  // namespace window

@@ -11,6 +11,7 @@
 #include "window/AccessibleNames.h"
 #include "window/Events.h"
 #include "window/Focus.h"
+#include "window/Keys.h"
 #include "window/Shell.h"
 
 namespace quintavo {
@@ -20,19 +21,11 @@ class MenuCommands;
 
 namespace window {
 
-// The keys whose meaning is the window's rather than the focused control's.
-enum class Key {
-    Tab,      // the next Tab stop in the designed order, round again after the last
-    BackTab,  // Shift+Tab, the one before
-    Left,     // on a key: the key below it in pitch, white or black; elsewhere nothing
-    Right,    // on a key: the key above it
-    Enter,    // clicks the focused button, else New sound, the default button
-};
-
 class Controller {
 public:
-    // The shell's window, once it is built: no event comes before.
-    void attach(Shell& shell) { shell_ = &shell; }
+    // The shell's window, once it is built: no event comes before. The
+    // focus goes to layout::FirstFocus when the window first becomes active.
+    void attach(Shell& shell);
 
     // The run whose operations the events run; until then they run nothing.
     void connect(quintavo::Game& game, quintavo::MenuCommands& menu);
@@ -43,10 +36,18 @@ public:
     // done, the focus goes where focus::afterBox says.
     void handle(events::Source source, std::string_view element, int index = layout::NoIndex);
 
-    // A key typed in the window, before the control with the focus gets it.
-    // `repeat`: the key is held down and this is the keyboard's repeat,
-    // which is no new press. True when the key was the window's.
-    bool key(Key key, bool repeat = false);
+    // A key typed in the window, before the control with the focus gets it,
+    // with the modifiers held. `repeat`: the key is held down and this is
+    // the keyboard's repeat, which is no new press. True when the key was
+    // the window's, and the control and the toolkit must not have it.
+    bool key(Key key, Modifiers modifiers = NoModifiers, bool repeat = false);
+
+    // A shell reports each time one of the window's controls gets the
+    // keyboard's focus, whoever moved it there.
+    void focusArrived(const focus::Control& control) { focused_ = control; }
+    // The control that has the keyboard's focus; while a box or the menu
+    // bar holds it, the control that had it last.
+    std::optional<focus::Control> focused() const { return focused_; }
 
     // The platform tells each box it opens.
     void boxOpening() { ++boxes_; }
@@ -66,20 +67,23 @@ public:
     void setFocus(const focus::Control& control);
 
 private:
-    std::string shows(const layout::Element& element) const;
-    Told told(const accessible::Entry& entry) const;
-    void tell(const accessible::Entry& entry);
+    // What an element shows, as its names quote it.
+    std::string shownText(const layout::Element& element) const;
+    AccessibleText accessibleTextOf(const accessible::Entry& entry) const;
+    // Hands the shell an element's name and description, if they changed.
+    void retell(const accessible::Entry& entry);
     void moveFocus(bool backwards, std::optional<focus::Control> skip = std::nullopt);
 
     Shell* shell_ = nullptr;
     quintavo::Game* game_ = nullptr;
     quintavo::MenuCommands* menu_ = nullptr;
+    std::optional<focus::Control> focused_;
     int boxes_ = 0;
     int running_ = 0;         // operations under way, one inside another's box
     bool focusLeft_ = false;  // an operation under way disabled the focused control
     bool keying_ = false;     // a key of the player's is being handled
-    std::map<const accessible::Entry*, Told> told_;
-    std::map<const accessible::Notice*, std::string> said_;
+    std::map<const accessible::Entry*, AccessibleText> toldTexts_;
+    std::map<const accessible::Notice*, std::string> saidNotices_;
 };
 
 }  // namespace window

@@ -15,9 +15,7 @@ bool isKey(const layout::Element& e) { return e.name == "Command2" || e.name == 
 }  // namespace
 
 bool takesFocus(const layout::Element& element) {
-    if (element.tabIndex == layout::NoTab) return false;
-    const accessible::Entry* entry = accessible::find(element.name, element.index);
-    return !entry || entry->tree == accessible::Tree::In;
+    return element.tabIndex != layout::NoTab && accessible::inTree(element);
 }
 
 std::span<const Control> tabStops() {

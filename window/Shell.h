@@ -14,9 +14,9 @@ namespace window {
 
 // What a screen reader is told of an element: its name, its description,
 // or both; what is missing stays the toolkit's own.
-struct Told {
+struct AccessibleText {
     std::optional<std::string> name, description;
-    bool operator==(const Told&) const = default;
+    bool operator==(const AccessibleText&) const = default;
 };
 
 class Shell {
@@ -38,15 +38,14 @@ public:
     // Puts the window on the screen, centred.
     virtual void showWindow() = 0;
 
-    // The control that has the keyboard's focus; while a box or the menu
-    // bar holds it, the control that had it last.
-    virtual std::optional<focus::Control> focused() const = 0;
+    // Gives a control the keyboard's focus; the shell reports each control
+    // that gets it, so moved or otherwise, to Controller::focusArrived.
     // `byKeyboard`: a key of the player's moved it, and a toolkit that
     // shows the focus only to keyboard users shows it now.
     virtual void setFocus(const focus::Control& control, bool byKeyboard) = 0;
 
     // Carries an element's name or description to the screen reader.
-    virtual void tell(const layout::Element& element, const Told& told) = 0;
+    virtual void setAccessibleText(const layout::Element& element, const AccessibleText& text) = 0;
     // Has the screen reader say a notice at once, wherever the focus is.
     virtual void say(const std::string& notice) = 0;
 };

@@ -1,5 +1,7 @@
 #include "window/WindowPlatform.h"
 
+#include "window/AccessibleNames.h"
+
 namespace window {
 
 using layout::NoIndex;
@@ -15,25 +17,17 @@ Shell& WindowPlatform::shell() {
     return *shell_;
 }
 
-void WindowPlatform::messageBox(const std::string& prompt) {
+Box WindowPlatform::box(Box::Kind kind, const std::string& text, std::optional<std::string> title) {
     controller_.boxOpening();
-    showMessage(prompt, std::nullopt, false);
+    return {kind, text, accessible::spokenText(text), std::move(title)};
 }
 
+void WindowPlatform::messageBox(const std::string& prompt) { showMessage(box(Box::Message, prompt)); }
 void WindowPlatform::messageBox(const std::string& prompt, const std::string& title) {
-    controller_.boxOpening();
-    showMessage(prompt, title, false);
+    showMessage(box(Box::Message, prompt, title));
 }
-
-void WindowPlatform::warningBox(const std::string& prompt) {
-    controller_.boxOpening();
-    showMessage(prompt, std::nullopt, true);
-}
-
-std::string WindowPlatform::inputBox(const std::string& prompt) {
-    controller_.boxOpening();
-    return askText(prompt);
-}
+void WindowPlatform::warningBox(const std::string& prompt) { showMessage(box(Box::Warning, prompt)); }
+std::string WindowPlatform::inputBox(const std::string& prompt) { return askText(box(Box::NamePrompt, prompt)); }
 
 void WindowPlatform::setTimer1Enabled(bool on) {
     timer1Enabled_ = on;

@@ -15,6 +15,15 @@
 
 namespace window {
 
+// A box as a shell shows it: its text, the same text as a screen reader
+// says it, and its title (none: the application's name).
+struct Box {
+    enum Kind { Message, Warning, NamePrompt };
+    Kind kind = Message;
+    std::string text, spoken;
+    std::optional<std::string> title;
+};
+
 class WindowPlatform : public quintavo::Platform {
 public:
     // Builds the shell's window, whose events go to the Controller.
@@ -51,11 +60,12 @@ public:
 
 protected:
     // The shell's own boxes, modal to the whole program; ticks go on while
-    // one is open. No title: the application's.
-    virtual void showMessage(const std::string& prompt, const std::optional<std::string>& title, bool warning) = 0;
-    virtual std::string askText(const std::string& prompt) = 0;  // empty on Cancel
+    // one is open.
+    virtual void showMessage(const Box& box) = 0;     // a Message or a Warning
+    virtual std::string askText(const Box& box) = 0;  // the NamePrompt; empty on Cancel
 
 private:
+    Box box(Box::Kind kind, const std::string& text, std::optional<std::string> title = std::nullopt);
     void setEnabled(const layout::Element& element, bool on);
     void setVisible(const layout::Element& element, bool on);
 

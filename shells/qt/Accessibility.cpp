@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <map>
+#include <optional>
 
 #include "window/AccessibleNames.h"
 
@@ -113,13 +114,19 @@ QAccessibleInterface* interfaceFactory(const QString&, QObject* object) {
     return new Container(static_cast<QWidget*>(object), static_cast<QAccessible::Role>(role.toInt()));
 }
 
-QAccessible::Role roleOf(Role role) {
+// Qt's word for a role of the window's, where the widget's own is not it
+// (a push button's and a label's are). A timer is a label: Qt 6.4's AT-SPI
+// bridge has no word for QAccessible::Clock, which reaches a reader as
+// "unknown".
+std::optional<QAccessible::Role> qtRole(Role role) {
     switch (role) {
+        case Role::Button:
+        case Role::Text:
+        case Role::Timer: break;
         case Role::Graphic: return QAccessible::Graphic;
-        case Role::Client: return QAccessible::Client;
-        case Role::Toolkit: break;
+        case Role::Pane: return QAccessible::Client;
     }
-    return QAccessible::NoRole;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -132,22 +139,21 @@ void shapeTree(const std::function<QWidget*(const layout::Element&)>& widgetOf) 
     (void)installed;
 
     // What is left out of the tree, and the containers that leave it out
-    // (in the role of a plain widget, unless a row gives one).
-    std::map<QWidget*, Role> containers;
-    const auto leaveOut = [&](QWidget* widget) {
-        widget->setProperty(OutOfTree, true);
-        containers.try_emplace(widget->parentWidget(), Role::Client);
-    };
+    // (in the role of a plain widget, unless the element's is another);
+    // the widgets whose own role is not the element's.
+    std::map<QWidget*, QAccessible::Role> containers;
     for (auto table : {layout::windowElements(), layout::staffElements()})
-        for (const layout::Element& e : table)
-            if (e.kind == layout::Kind::Line) leaveOut(widgetOf(e));  // drawing only
-    for (const Entry& entry : entries()) {
-        QWidget* widget = widgetOf(layout::find(entry.element, entry.index));
-        if (entry.tree == Tree::Out) leaveOut(widget);
-        if (entry.role != Role::Toolkit) containers[widget] = entry.role;
-    }
+        for (const layout::Element& e : table) {
+            QWidget* widget = widgetOf(e);
+            if (!inTree(e)) {
+                widget->setProperty(OutOfTree, true);
+                containers.try_emplace(widget->parentWidget(), QAccessible::Client);
+            } else if (const auto role = qtRole(roleOf(e))) {
+                containers[widget] = *role;
+            }
+        }
     for (auto [widget, role] : containers) {
-        widget->setProperty(ContainerRole, static_cast<int>(roleOf(role)));
+        widget->setProperty(ContainerRole, static_cast<int>(role));
         // An interface made before the mark would list every child: the next query makes it anew.
         if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget))
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
@@ -173,10 +179,9 @@ QAccessibleInterface* notice(const QWidget& window) {
     return QAccessible::queryAccessibleInterface(window.findChild<QObject*>(QLatin1String(NoticeCarrier)));
 }
 
-void describeBox(QMessageBox& box) {
+void describeBox(QMessageBox& box, const QString& spoken) {
     // Its label alone carries the text, once; spoken as its words mean.
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    const QString spoken = QString::fromStdString(spokenText(box.text().toStdString()));
     if (label && spoken != box.text()) label->setAccessibleName(spoken);
 }
 

@@ -26,7 +26,7 @@ void say(QObject* carrier, const QString& text);
 QAccessibleInterface* notice(const QWidget& window);
 
 // A message box is read as its title and its text, once: the text as it is
-// said, which may differ from the way it is shown.
-void describeBox(QMessageBox& box);
+// said (`spoken`), which may differ from the way it is shown.
+void describeBox(QMessageBox& box, const QString& spoken);
 
 }  // namespace accessible

@@ -70,7 +70,7 @@ Form1::Form1(window::Controller& controller) : controller_(controller) {
     connect(&timer1_, &QTimer::timeout, this, [this] { controller_.handle(events::Source::Tick, events::Timer1); });
     timer1_.start();  // on from the start; the run's start stops it until the clock is armed
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (const auto control = controlOf(now)) lastFocused_ = control;
+        if (const auto control = controlOf(now)) controller_.focusArrived(*control);
     });
 }
 
@@ -127,6 +127,7 @@ void Form1::buildElements() {
     }
     // The window's keys, before the control with the focus gets them.
     for (auto& [key, widget] : elements_) widget->installEventFilter(this);
+    installEventFilter(this);
 
     // The staff: positions are inside Picture2's border.
     QWidget* staff = element("Picture2");
@@ -199,13 +200,20 @@ std::optional<focus::Control> Form1::controlOf(const QWidget* widget) const {
 }
 
 bool Form1::forwardKey(const QKeyEvent& key) {
-    const bool plain = (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    if (!plain) return false;
+    const Qt::KeyboardModifiers held = key.modifiers();
+    // Qt calls the logo key Meta.
+    const window::Modifiers modifiers{.shift = held.testFlag(Qt::ShiftModifier),
+                                      .control = held.testFlag(Qt::ControlModifier),
+                                      .alt = held.testFlag(Qt::AltModifier),
+                                      .logo = held.testFlag(Qt::MetaModifier)};
+    const auto forward = [&](window::Key k) { return controller_.key(k, modifiers, key.isAutoRepeat()); };
     switch (key.key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: return forward(window::Key::Tab);  // Backtab: Qt's name for Shift+Tab
         case Qt::Key_Return:
-        case Qt::Key_Enter: return controller_.key(window::Key::Enter, key.isAutoRepeat());
-        case Qt::Key_Left: return controller_.key(window::Key::Left, key.isAutoRepeat());
-        case Qt::Key_Right: return controller_.key(window::Key::Right, key.isAutoRepeat());
+        case Qt::Key_Enter: return forward(window::Key::Enter);
+        case Qt::Key_Left: return forward(window::Key::Left);
+        case Qt::Key_Right: return forward(window::Key::Right);
         default: return false;
     }
 }
@@ -213,15 +221,6 @@ bool Form1::forwardKey(const QKeyEvent& key) {
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && forwardKey(*static_cast<QKeyEvent*>(event))) return true;
     return QMainWindow::eventFilter(watched, event);
-}
-
-void Form1::keyPressEvent(QKeyEvent* event) {
-    if (!forwardKey(*event)) QMainWindow::keyPressEvent(event);
-}
-
-bool Form1::focusNextPrevChild(bool next) {
-    controller_.key(next ? window::Key::Tab : window::Key::BackTab);
-    return true;
 }
 
 void Form1::setEnabled(const layout::Element& e, bool on) { element(e)->setEnabled(on); }
@@ -259,7 +258,7 @@ void Form1::setFocus(const focus::Control& control, bool byKeyboard) {
     element(control.element, control.index)->setFocus(byKeyboard ? Qt::TabFocusReason : Qt::OtherFocusReason);
 }
 
-void Form1::tell(const layout::Element& e, const window::Told& told) {
+void Form1::setAccessibleText(const layout::Element& e, const window::AccessibleText& told) {
     QWidget* widget = element(e);
     if (told.name) widget->setAccessibleName(QString::fromStdString(*told.name));
     if (told.description) widget->setAccessibleDescription(QString::fromStdString(*told.description));

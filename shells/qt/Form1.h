@@ -54,19 +54,18 @@ public:
     void setTimer1Enabled(bool on) override;
     void tileBackground() override;
     void showWindow() override;
-    // The control that had the keyboard's focus last; a box or the menu bar
-    // taking it meanwhile leaves it as it was.
-    std::optional<focus::Control> focused() const override { return lastFocused_; }
     void setFocus(const focus::Control& control, bool byKeyboard) override;
-    void tell(const layout::Element& element, const window::Told& told) override;
+    void setAccessibleText(const layout::Element& element, const window::AccessibleText& text) override;
     void say(const std::string& notice) override;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // The window's keys, on its elements and on itself, before Qt's own
+    // handling of them.
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Tab and Shift+Tab: the Controller's.
-    bool focusNextPrevChild(bool next) override;
+    // Qt's own walks of the focus (Tab, a button's arrows, off a control
+    // disabled) move nothing: the Controller moves the focus.
+    bool focusNextPrevChild(bool) override { return true; }
 
 private:
     GraphicalButton* button(std::string_view name, int index = layout::NoIndex) const;
@@ -83,7 +82,6 @@ private:
 
     std::map<std::string, QWidget*> elements_;
     std::map<const QWidget*, focus::Control> controls_;
-    std::optional<focus::Control> lastFocused_;
     QMetaObject::Connection focusWatch_;
     std::map<std::string, QAction*> menu_;
 };

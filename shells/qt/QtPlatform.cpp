@@ -4,7 +4,6 @@
 #include <QDate>
 #include <QDir>
 #include <QInputDialog>
-#include <QLocale>
 #include <QTime>
 #include <cstdio>
 #include <cstdlib>
@@ -35,21 +34,21 @@ QtPlatform::QtPlatform(MakeShell makeShell) : DesktopPlatform(std::move(makeShel
 // centred on the screen, modal all the same.
 QWidget* QtPlatform::boxParent() { return built() ? &form() : nullptr; }
 
-void QtPlatform::showMessage(const std::string& prompt, const std::optional<std::string>& title, bool warning) {
-    FittedMessageBox box(warning ? QMessageBox::Warning : QMessageBox::NoIcon,
-                         title ? qs(*title) : QApplication::applicationDisplayName(), qs(prompt), QMessageBox::Ok,
-                         boxParent());
+void QtPlatform::showMessage(const window::Box& shown) {
+    FittedMessageBox box(shown.kind == window::Box::Warning ? QMessageBox::Warning : QMessageBox::NoIcon,
+                         shown.title ? qs(*shown.title) : QApplication::applicationDisplayName(), qs(shown.text),
+                         QMessageBox::Ok, boxParent());
     box.setWindowModality(Qt::ApplicationModal);
     box.setTextFormat(Qt::PlainText);  // names and paths are shown as they are
-    accessible::describeBox(box);
+    accessible::describeBox(box, qs(shown.spoken));
     box.exec();
 }
 
-std::string QtPlatform::askText(const std::string& prompt) {
+std::string QtPlatform::askText(const window::Box& prompt) {
     QInputDialog dialog(boxParent());
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setWindowTitle(QApplication::applicationDisplayName());
-    dialog.setLabelText(qs(prompt));
+    dialog.setLabelText(qs(prompt.text));
     dialog.setTextValue(QString());
     if (dialog.exec() != QDialog::Accepted) return {};
     return dialog.textValue().toStdString();
@@ -70,8 +69,9 @@ std::string QtPlatform::recordsDirectoryFor(const char* xdgDataHome, const std::
 
 float QtPlatform::timeOfDay() { return static_cast<float>(QTime::currentTime().msecsSinceStartOfDay()) / 1000.0f; }
 
-std::string QtPlatform::dateText() {
-    return QLocale(QLocale::Italian, QLocale::Italy).toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+quintavo::CalendarDate QtPlatform::today() {
+    const QDate date = QDate::currentDate();
+    return {date.year(), date.month(), date.day()};
 }
 
 void QtPlatform::endNow(int status) {

@@ -21,7 +21,7 @@ public:
     std::string programFolder() override;
     std::string recordsDirectory() override;
     float timeOfDay() override;
-    std::string dateText() override;
+    quintavo::CalendarDate today() override;
 
     // Ends the process at once. Record files are never left open between
     // operations, so there is nothing to flush but the standard streams.
@@ -32,8 +32,8 @@ public:
     static std::string recordsDirectoryFor(const char* xdgDataHome, const std::string& home);
 
 protected:
-    void showMessage(const std::string& prompt, const std::optional<std::string>& title, bool warning) override;
-    std::string askText(const std::string& prompt) override;
+    void showMessage(const window::Box& box) override;
+    std::string askText(const window::Box& box) override;
     [[noreturn]] void endProgram() override { endNow(); }
 
 private:

@@ -18,7 +18,6 @@ int web_text_width(const char* key, const char* text);
 void web_place(const char* key, int x, int y, int width, int height);
 void web_tile(const char* json);
 void web_show_window();
-char* web_focused();  // the control with the focus, or the one that had it last; "" for none
 void web_set_focus(const char* key);
 // What a screen reader is told: a name or a description (null leaves it).
 void web_tell(const char* key, const char* name, const char* description);
@@ -45,7 +44,7 @@ char* web_record_write(const char* score, const char* name);  // waits until it 
 void web_record_end();
 
 double web_time_of_day();
-char* web_date_text();
+void web_today(int* year, int* month, int* day);  // the local date; month and day from 1
 
 // Shows that the game is over, and waits for ever.
 [[noreturn]] void web_end();

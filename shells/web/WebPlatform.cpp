@@ -3,13 +3,20 @@
 #include <cstdlib>
 
 #include "shells/web/Imports.h"
-#include "window/AccessibleNames.h"
 #include "window/Layout.h"
 
 namespace web {
 namespace {
 
-enum BoxKind { Message = 0, Warning = 1, NamePrompt = 2 };
+// As the page numbers them.
+int boxKind(window::Box::Kind kind) {
+    switch (kind) {
+        case window::Box::Message: return 0;
+        case window::Box::Warning: return 1;
+        case window::Box::NamePrompt: return 2;
+    }
+    return 0;
+}
 enum Waited { Closed = 0, TickDue = 1 };
 
 std::string taken(char* text) {
@@ -27,20 +34,16 @@ quintavo::FileStatus status(char* reason) {
 
 WebPlatform::WebPlatform() : WindowPlatform([this](window::Controller&) -> window::Shell& { return window_.emplace(); }) {}
 
-int WebPlatform::showBox(int kind, const std::string& prompt, const std::optional<std::string>& title) {
-    const int box = web_open_box(kind, prompt.c_str(), accessible::spokenText(prompt).c_str(),
-                                 title ? title->c_str() : nullptr);
+int WebPlatform::showBox(const window::Box& shown) {
+    const int box = web_open_box(boxKind(shown.kind), shown.text.c_str(), shown.spoken.c_str(),
+                                 shown.title ? shown.title->c_str() : nullptr);
     while (web_wait_box(box) == TickDue) controller().handle(events::Source::Tick, events::Timer1);
     return box;
 }
 
-void WebPlatform::showMessage(const std::string& prompt, const std::optional<std::string>& title, bool warning) {
-    showBox(warning ? Warning : Message, prompt, title);
-}
+void WebPlatform::showMessage(const window::Box& box) { showBox(box); }
 
-std::string WebPlatform::askText(const std::string& prompt) {
-    return taken(web_box_text(showBox(NamePrompt, prompt, std::nullopt)));
-}
+std::string WebPlatform::askText(const window::Box& box) { return taken(web_box_text(showBox(box))); }
 
 void WebPlatform::playSound(const std::string& path) {
     // The page holds the sounds by their file names, decoded once at load.
@@ -52,7 +55,11 @@ std::string WebPlatform::programFolder() { return "."; }
 // Where the record is, as the player is told when it cannot be kept.
 std::string WebPlatform::recordsDirectory() { return "la memoria del browser per questa pagina"; }
 float WebPlatform::timeOfDay() { return static_cast<float>(web_time_of_day()); }
-std::string WebPlatform::dateText() { return taken(web_date_text()); }
+quintavo::CalendarDate WebPlatform::today() {
+    quintavo::CalendarDate date;
+    web_today(&date.year, &date.month, &date.day);
+    return date;
+}
 
 // The record is one entry of the browser's storage that holds both files,
 // read and written in one read-write transaction, which the browser keeps

@@ -29,7 +29,7 @@ public:
     std::string programFolder() override;
     std::string recordsDirectory() override;
     float timeOfDay() override;
-    std::string dateText() override;
+    quintavo::CalendarDate today() override;
     void randomize(double seed) override { generator_.randomize(seed); }
     float rnd() override { return generator_.next(); }
 
@@ -40,13 +40,13 @@ public:
     quintavo::FileStatus replaceRecordFiles(const std::vector<quintavo::RecordFileBytes>& files) override;
 
 protected:
-    void showMessage(const std::string& prompt, const std::optional<std::string>& title, bool warning) override;
-    std::string askText(const std::string& prompt) override;
+    void showMessage(const window::Box& box) override;
+    std::string askText(const window::Box& box) override;
     [[noreturn]] void endProgram() override;
 
 private:
     // Shows a box and waits until it closes, running the ticks that come meanwhile.
-    int showBox(int kind, const std::string& prompt, const std::optional<std::string>& title);
+    int showBox(const window::Box& box);
 
     std::optional<WebWindow> window_;
     quintavo::RandomGenerator generator_;

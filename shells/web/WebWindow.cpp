@@ -16,12 +16,6 @@ using layout::Element;
 
 std::string keyOf(const Element& e) { return layout::keyOf(e.name, e.index); }
 
-std::string taken(char* text) {
-    std::string kept = text ? text : "";
-    std::free(text);
-    return kept;
-}
-
 std::string pictureJson(std::optional<pictures::Picture> picture) {
     return picture ? json(pictures::info(*picture).name) : "null";
 }
@@ -42,6 +36,17 @@ const char* kindName(layout::Kind kind) {
     return "";
 }
 
+const char* roleName(accessible::Role role) {
+    switch (role) {
+        case accessible::Role::Button: return "button";
+        case accessible::Role::Text: return "text";
+        case accessible::Role::Timer: return "timer";
+        case accessible::Role::Graphic: return "graphic";
+        case accessible::Role::Pane: return "pane";
+    }
+    return "";
+}
+
 const char* faceName(layout::Face face) {
     switch (face) {
         case layout::Face::SansSerif: return "sans";
@@ -53,9 +58,6 @@ const char* faceName(layout::Face face) {
 
 std::string elementJson(const Element& e, std::string_view container) {
     const layout::Rect r = layout::pixelRect(e);
-    const accessible::Entry* entry = accessible::find(e.name, e.index);
-    const bool inTree = e.kind != layout::Kind::Line && (!entry || entry->tree == accessible::Tree::In);
-    const char* role = entry && entry->role == accessible::Role::Graphic ? "graphic" : "toolkit";
     return "{\"key\":" + json(keyOf(e)) + ",\"name\":" + json(e.name) + ",\"index\":" + std::to_string(e.index) +
            ",\"kind\":\"" + kindName(e.kind) + "\",\"container\":" + json(container) +
            ",\"rect\":[" + std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.width) + "," +
@@ -68,7 +70,8 @@ std::string elementJson(const Element& e, std::string_view container) {
            ",\"tab\":" + (focus::takesFocus(e) ? "true" : "false") +
            ",\"picture\":" + pictureJson(e.picture) + ",\"disabledPicture\":" + pictureJson(e.disabledPicture) +
            ",\"pointer\":" + pictureJson(e.pointer) + ",\"tooltip\":" + json(e.tooltip) +
-           ",\"inTree\":" + (inTree ? "true" : "false") + ",\"role\":\"" + role + "\"}";
+           ",\"inTree\":" + (accessible::inTree(e) ? "true" : "false") + ",\"role\":\"" +
+           roleName(accessible::roleOf(e)) + "\"}";
 }
 
 std::string layoutJson() {
@@ -163,19 +166,10 @@ void WebWindow::tileBackground() {
 void WebWindow::setTimer1Enabled(bool on) { web_set_timer(on); }
 void WebWindow::showWindow() { web_show_window(); }
 
-std::optional<focus::Control> WebWindow::focused() const {
-    const std::string key = taken(web_focused());
-    for (const focus::Control& c : focus::tabStops())
-        if (layout::keyOf(c.element, c.index) == key) return c;
-    for (const focus::Control& c : focus::keysByPitch())
-        if (layout::keyOf(c.element, c.index) == key) return c;
-    return std::nullopt;
-}
-
 // The browser shows the focus by its own rule, which knows a keyboard user.
 void WebWindow::setFocus(const focus::Control& c, bool) { web_set_focus(layout::keyOf(c.element, c.index).c_str()); }
 
-void WebWindow::tell(const Element& e, const window::Told& told) {
+void WebWindow::setAccessibleText(const Element& e, const window::AccessibleText& told) {
     web_tell(keyOf(e).c_str(), told.name ? told.name->c_str() : nullptr,
              told.description ? told.description->c_str() : nullptr);
 }

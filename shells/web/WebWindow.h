@@ -26,10 +26,9 @@ public:
     void tileBackground() override;
     void showWindow() override;
 
-    std::optional<focus::Control> focused() const override;
     void setFocus(const focus::Control& control, bool byKeyboard) override;
 
-    void tell(const layout::Element& element, const window::Told& told) override;
+    void setAccessibleText(const layout::Element& element, const window::AccessibleText& text) override;
     void say(const std::string& notice) override;
 
 private:

@@ -29,23 +29,17 @@ constexpr DWORD FormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZ
 
 COLORREF colour(const layout::Rgb& c) { return RGB(c.r, c.g, c.b); }
 
-// An element that a screen reader reads is a window of its own, a label
-// too; one left out of the tree has none, so that no reader's walk meets it.
-bool readAloud(const Element& e) {
-    const accessible::Entry* entry = accessible::find(e.name, e.index);
-    return entry && entry->tree == accessible::Tree::In;
-}
-
-// The role the window's tables give an element, else its kind's: what
-// Windows' own objects for buttons and labels say, and Wine's do not.
-long roleOf(const Element& e) {
-    const accessible::Entry* entry = accessible::find(e.name, e.index);
-    switch (entry ? entry->role : accessible::Role::Toolkit) {
+// MSAA's word for an element's role, given by the program itself: Windows'
+// own objects for buttons and labels say theirs, and Wine's do not.
+long msaaRole(const Element& e) {
+    switch (accessible::roleOf(e)) {
+        case accessible::Role::Button: return ROLE_SYSTEM_PUSHBUTTON;
+        case accessible::Role::Text: return ROLE_SYSTEM_STATICTEXT;
+        case accessible::Role::Timer: return ROLE_SYSTEM_CLOCK;
         case accessible::Role::Graphic: return ROLE_SYSTEM_GRAPHIC;
-        case accessible::Role::Client: return ROLE_SYSTEM_CLIENT;
-        case accessible::Role::Toolkit: break;
+        case accessible::Role::Pane: break;
     }
-    return e.kind == Kind::Button ? ROLE_SYSTEM_PUSHBUTTON : e.kind == Kind::Label ? ROLE_SYSTEM_STATICTEXT : ROLE_SYSTEM_CLIENT;
+    return ROLE_SYSTEM_CLIENT;
 }
 
 }  // namespace
@@ -77,9 +71,6 @@ MainWindow::MainWindow(window::Controller& controller) : controller_(controller)
     build();
     placeAll();
     setTimer1Enabled(true);  // on from the start; the run's start stops it until the clock is armed
-    // Where the focus goes when the window first becomes active, rather than
-    // to the window itself or to the first control the desktop finds.
-    lastFocused_ = element(layout::FirstFocus);
 }
 
 MainWindow::~MainWindow() {
@@ -111,7 +102,10 @@ void MainWindow::build() {
         const Element& e = *it.element;
         if (it.staff) continue;
         const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(FirstItemId + static_cast<int>(i)));
-        if (!readAloud(e)) continue;
+        // An element that a screen reader reads is a window of its own, a
+        // label too; one left out of the tree has none, so that no reader's
+        // walk meets it.
+        if (!accessible::inTree(e)) continue;
         if (e.kind == Kind::Label)
             it.hwnd = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_OWNERDRAW, 0, 0, 0, 0, hwnd_, id,
                                       instance, nullptr);
@@ -347,7 +341,7 @@ std::string MainWindow::accessibleDescription(std::string_view name, int index) 
 }
 
 // A screen reader reads an element's window text as its name.
-void MainWindow::tell(const Element& e, const window::Told& told) {
+void MainWindow::setAccessibleText(const Element& e, const window::AccessibleText& told) {
     Item& it = item(e);
     if (told.name && it.hwnd) SetWindowTextW(it.hwnd, wide(*told.name).c_str());
     if (told.description && *it.description != wide(*told.description)) {
@@ -632,22 +626,26 @@ std::optional<focus::Control> MainWindow::controlOf(HWND hwnd) const {
     return focus::Control{it->element->name, it->element->index};
 }
 
-// The control that had the focus last: a box holding it leaves it as it was.
-std::optional<focus::Control> MainWindow::focused() const { return controlOf(lastFocused_); }
-
 // The window draws the focus whatever moved it.
 void MainWindow::setFocus(const focus::Control& control, bool) { SetFocus(element(control.element, control.index)); }
 
 bool MainWindow::handleKey(const MSG& message) {
-    if (message.message != WM_KEYDOWN || (message.hwnd != hwnd_ && GetParent(message.hwnd) != hwnd_)) return false;
-    if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
-    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    // With Alt held a key comes as a system key.
+    if ((message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) ||
+        (message.hwnd != hwnd_ && GetParent(message.hwnd) != hwnd_))
+        return false;
+    const auto down = [](int key) { return GetKeyState(key) < 0; };
+    const window::Modifiers modifiers{.shift = down(VK_SHIFT),
+                                      .control = down(VK_CONTROL),
+                                      .alt = down(VK_MENU),
+                                      .logo = down(VK_LWIN) || down(VK_RWIN)};
     const bool repeat = (message.lParam >> 30) & 1;  // the key was already down: the keyboard's repeat
+    const auto forward = [&](window::Key key) { return controller_.key(key, modifiers, repeat); };
     switch (message.wParam) {
-        case VK_TAB: return controller_.key(shift ? window::Key::BackTab : window::Key::Tab, repeat);
-        case VK_LEFT: return !shift && controller_.key(window::Key::Left, repeat);
-        case VK_RIGHT: return !shift && controller_.key(window::Key::Right, repeat);
-        case VK_RETURN: return !shift && controller_.key(window::Key::Enter, repeat);
+        case VK_TAB: return forward(window::Key::Tab);
+        case VK_LEFT: return forward(window::Key::Left);
+        case VK_RIGHT: return forward(window::Key::Right);
+        case VK_RETURN: return forward(window::Key::Enter);
         default: return false;
     }
 }
@@ -694,14 +692,14 @@ LRESULT CALLBACK MainWindow::accessibleProc(HWND hwnd, UINT message, WPARAM wPar
                                             DWORD_PTR item) {
     if (message == WM_SETFOCUS)
         if (auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(GetParent(hwnd), GWLP_USERDATA)))
-            self->lastFocused_ = hwnd;
+            if (const auto control = self->controlOf(hwnd)) self->controller_.focusArrived(*control);
     if (message == WM_ERASEBKGND)
         if (auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(GetParent(hwnd), GWLP_USERDATA));
             self && self->eraseToFirstSight(hwnd, reinterpret_cast<HDC>(wParam)))
             return 1;
     if (message == WM_GETOBJECT) {
         const Item& it = *reinterpret_cast<const Item*>(item);
-        if (const LRESULT object = accessible::answerGetObject(hwnd, wParam, lParam, it.description, roleOf(*it.element)))
+        if (const LRESULT object = accessible::answerGetObject(hwnd, wParam, lParam, it.description, msaaRole(*it.element)))
             return object;
     }
     return DefSubclassProc(hwnd, message, wParam, lParam);
@@ -779,11 +777,12 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             // Active again, after a box: the focus goes back to the control
             // that had it, not to the window itself, which would leave a
             // screen reader on no control at all.
-            if (LOWORD(wParam) != WA_INACTIVE && lastFocused_ && IsWindowEnabled(lastFocused_) &&
-                IsWindowVisible(lastFocused_)) {
-                SetFocus(lastFocused_);
-                return 0;
-            }
+            if (const auto last = controller_.focused(); LOWORD(wParam) != WA_INACTIVE && last)
+                if (HWND control = element(last->element, last->index);
+                    control && IsWindowEnabled(control) && IsWindowVisible(control)) {
+                    SetFocus(control);
+                    return 0;
+                }
             break;
         case WM_CLOSE:
             if (onClose) onClose();

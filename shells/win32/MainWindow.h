@@ -68,9 +68,8 @@ public:
     void tileBackground() override;
     // Centred on the screen.
     void showWindow() override;
-    std::optional<focus::Control> focused() const override;
     void setFocus(const focus::Control& control, bool byKeyboard) override;
-    void tell(const layout::Element& element, const window::Told& told) override;
+    void setAccessibleText(const layout::Element& element, const window::AccessibleText& text) override;
     void say(const std::string& notice) override;
 
     // The close box, the system menu or Alt+F4.
@@ -125,7 +124,6 @@ private:
 
     window::Controller& controller_;
     HWND hwnd_ = nullptr;
-    HWND lastFocused_ = nullptr;  // the control that had the focus last
     std::unique_ptr<Notices> notices_;
     HWND tooltip_ = nullptr;
     HCURSOR arrow_ = nullptr;

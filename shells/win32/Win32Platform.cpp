@@ -1,6 +1,5 @@
 #include "shells/win32/Win32Platform.h"
 
-#include <cstdio>
 #include <string>
 
 #include "records/LegacyRecord.h"
@@ -29,11 +28,11 @@ Win32Platform::Win32Platform(MakeShell makeShell) : DesktopPlatform(std::move(ma
 // centred on the screen, modal all the same.
 HWND Win32Platform::boxOwner() { return built() && IsWindowVisible(window().hwnd()) ? window().hwnd() : nullptr; }
 
-void Win32Platform::showMessage(const std::string& prompt, const std::optional<std::string>& title, bool warning) {
-    showMessageBox(boxOwner(), prompt, title.value_or(ApplicationName), warning);
+void Win32Platform::showMessage(const window::Box& box) {
+    showMessageBox(boxOwner(), box.text, box.title.value_or(ApplicationName), box.kind == window::Box::Warning);
 }
 
-std::string Win32Platform::askText(const std::string& prompt) { return askName(boxOwner(), prompt, ApplicationName); }
+std::string Win32Platform::askText(const window::Box& box) { return askName(boxOwner(), box.text, ApplicationName); }
 
 std::string Win32Platform::programFolder() {
     std::wstring path(MAX_PATH, L'\0');
@@ -56,14 +55,10 @@ float Win32Platform::timeOfDay() {
     return static_cast<float>(((now.wHour * 60 + now.wMinute) * 60 + now.wSecond) * 1000 + now.wMilliseconds) / 1000.0f;
 }
 
-// As Italian writes a short date: 20/12/26.
-std::string Win32Platform::dateText() {
+quintavo::CalendarDate Win32Platform::today() {
     SYSTEMTIME now{};
     GetLocalTime(&now);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02u/%02u/%02u", static_cast<unsigned>(now.wDay), static_cast<unsigned>(now.wMonth),
-                  static_cast<unsigned>(now.wYear % 100));
-    return text;
+    return {now.wYear, now.wMonth, now.wDay};
 }
 
 void Win32Platform::endProgram() { ExitProcess(0); }

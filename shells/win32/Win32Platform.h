@@ -23,14 +23,14 @@ public:
     std::string programFolder() override;
     std::string recordsDirectory() override;
     float timeOfDay() override;
-    std::string dateText() override;
+    quintavo::CalendarDate today() override;
 
     // The application's title, which untitled boxes show.
     static constexpr const char* ApplicationName = "Quintavo";
 
 protected:
-    void showMessage(const std::string& prompt, const std::optional<std::string>& title, bool warning) override;
-    std::string askText(const std::string& prompt) override;
+    void showMessage(const window::Box& box) override;
+    std::string askText(const window::Box& box) override;
     [[noreturn]] void endProgram() override;
 
 private:

@@ -18,6 +18,12 @@ TEST(RuntimeText, IntegersAndTheTwoDigitPatternAreWrittenPlainly) {
     for (auto [value, text] : pairs) EXPECT_EQ(format00(value), text);
 }
 
+TEST(RuntimeText, ADateIsWrittenShortAsItalianWritesIt) {
+    const std::pair<CalendarDate, const char*> dates[] = {
+        {{2026, 12, 20}, "20/12/26"}, {{2000, 1, 5}, "05/01/00"}, {{2109, 3, 9}, "09/03/09"}, {{1999, 10, 31}, "31/10/99"}};
+    for (auto [date, text] : dates) EXPECT_EQ(shortDate(date), text);
+}
+
 TEST(RuntimeText, AStoredScoreIsTheNumberAtTheStartOfItsText) {
     const std::pair<const char*, double> table[] = {
         {"12\r\n", 12},  {"7", 7},           {"", 0},         {"abc", 0},         {"  42 punti", 42},

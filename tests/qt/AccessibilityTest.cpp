@@ -9,6 +9,7 @@
 #include "shells/qt/Accessibility.h"
 #include "shells/qt/Form1.h"
 #include "shells/qt/QtPlatform.h"
+#include "window/AccessibleNames.h"
 
 namespace {
 
@@ -188,7 +189,7 @@ TEST(AccessibleBox, AMessageBoxIsAnAlertThatReadsItsTextOnceAsItIsSaid) {
     };
     for (const auto& row : table) {
         QMessageBox box(QMessageBox::NoIcon, "Quintavo", QString::fromUtf8(row.text), QMessageBox::Ok);
-        accessible::describeBox(box);
+        accessible::describeBox(box, QString::fromStdString(accessible::spokenText(row.text)));
         QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(&box);
         EXPECT_EQ(alert->role(), QAccessible::AlertMessage);
         EXPECT_EQ(nameOf(alert), "Quintavo");

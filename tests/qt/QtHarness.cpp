@@ -40,9 +40,15 @@ public:
         QTest::mouseClick(widget(button), Qt::LeftButton);
     }
     void clickMenu(std::string_view entry) override { form().menuEntry(entry)->trigger(); }
-    void press(window::Key key, int held) override {
-        const auto [code, modifiers] = qtKey(key);
-        type(code, modifiers, held);
+    void press(window::Key key, window::Modifiers modifiers, int held) override {
+        // Qt names Shift+Tab Backtab.
+        const int code = key == window::Key::Tab && modifiers.shift ? Qt::Key_Backtab : qtKey(key);
+        Qt::KeyboardModifiers qt;
+        qt.setFlag(Qt::ShiftModifier, modifiers.shift);
+        qt.setFlag(Qt::ControlModifier, modifiers.control);
+        qt.setFlag(Qt::AltModifier, modifiers.alt);
+        qt.setFlag(Qt::MetaModifier, modifiers.logo);
+        type(code, qt, held);
     }
     void pressSpace(int held) override { type(Qt::Key_Space, Qt::NoModifier, held); }
     void tick() override { QMetaObject::invokeMethod(form().timer1(), "timeout"); }
@@ -91,15 +97,14 @@ private:
             (void)QTest::qWaitForWindowActive(&form());
         }
     }
-    static std::pair<int, Qt::KeyboardModifiers> qtKey(window::Key key) {
+    static int qtKey(window::Key key) {
         switch (key) {
-            case window::Key::Tab: return {Qt::Key_Tab, Qt::NoModifier};
-            case window::Key::BackTab: return {Qt::Key_Backtab, Qt::ShiftModifier};
-            case window::Key::Left: return {Qt::Key_Left, Qt::NoModifier};
-            case window::Key::Right: return {Qt::Key_Right, Qt::NoModifier};
-            case window::Key::Enter: return {Qt::Key_Return, Qt::NoModifier};
+            case window::Key::Tab: return Qt::Key_Tab;
+            case window::Key::Left: return Qt::Key_Left;
+            case window::Key::Right: return Qt::Key_Right;
+            case window::Key::Enter: return Qt::Key_Return;
         }
-        return {0, Qt::NoModifier};
+        return 0;
     }
     NoticeListener listener_;
     RecordingPlatform<QtPlatform> platform_{[this](window::Controller& c) -> window::Shell& { return build(c); }};

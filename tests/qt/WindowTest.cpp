@@ -111,9 +111,9 @@ TEST_F(WindowTest, TheFocusIsTheLastControlsWhileTheMenuBarHoldsIt) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     QApplication::setActiveWindow(&form);
     form.whiteKey(3)->setFocus();
-    EXPECT_EQ(form.focused(), (focus::Control{"Command2", 3}));
+    EXPECT_EQ(platform.controller().focused(), (focus::Control{"Command2", 3}));
     form.menuBar()->setFocus();  // the menu bar that a box is opened from leaves it as it was
-    EXPECT_EQ(form.focused(), (focus::Control{"Command2", 3}));
+    EXPECT_EQ(platform.controller().focused(), (focus::Control{"Command2", 3}));
     EXPECT_EQ(e("Picture1")->focusPolicy(), Qt::NoFocus) << "Picture1, under the staff, is no stop";
 }
 

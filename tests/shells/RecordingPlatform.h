@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FakePlatform.h"
+#include "window/WindowPlatform.h"
 
 namespace shells::test {
 
@@ -43,11 +44,11 @@ public:
     std::string recordsDirectory() override { return recordsDir; }
 
 protected:
-    void showMessage(const std::string& prompt, const std::optional<std::string>& title, bool warning) override {
-        note({warning ? Box::Warning : Box::Message, prompt, title});
+    void showMessage(const window::Box& box) override {
+        note({box.kind == window::Box::Warning ? Box::Warning : Box::Message, box.text, box.title});
     }
-    std::string askText(const std::string& prompt) override {
-        note({Box::Input, prompt, std::nullopt});
+    std::string askText(const window::Box& box) override {
+        note({Box::Input, box.text, std::nullopt});
         if (names.empty()) return {};
         std::string name = names.front();
         names.pop_front();

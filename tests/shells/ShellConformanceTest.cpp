@@ -12,6 +12,7 @@
 #include "game/MenuCommands.h"
 #include "game/Quiz.h"
 #include "game/Run.h"
+#include "game/RuntimeText.h"
 #include "tests/shells/ShellHarness.h"
 
 namespace focus {
@@ -176,7 +177,7 @@ TEST_F(WindowConformance, TabWalksTheDesignedOrderAndTheArrowsTheKeysInPitchOrde
     }
     EXPECT_EQ(seen, std::vector<std::optional<Control>>(expected.begin(), expected.end()));
     for (std::size_t i = 1; i < expected.size(); ++i) {
-        harness->press(Key::BackTab);
+        harness->press(Key::Tab, window::Shift);
         back.push_back(harness->focus());
     }
     EXPECT_EQ(back, std::vector<std::optional<Control>>(expected.rbegin(), expected.rend()));
@@ -214,6 +215,43 @@ TEST_F(WindowConformance, TabWalksTheDesignedOrderAndTheArrowsTheKeysInPitchOrde
     platform.controller().setFocus(NewSound);
     harness->press(Key::Right);
     EXPECT_EQ(harness->focus(), NewSound);
+}
+
+TEST_F(WindowConformance, AModifiedKeyDoesWhatTheWindowSaysWhateverTheShell) {
+    using window::Modifiers;
+    recorded.draws.push_back(0.3f);  // mi: key 2 is a wrong answer
+    harness->click(NewSound);
+    const struct {
+        const char* keys;
+        Key key;
+        Modifiers modifiers;
+        Control focus;  // where the focus is after it, from key 2
+        int wrong;      // the wrong answers it gives
+    } table[] = {
+        {"Shift+Tab", Key::Tab, {.shift = true}, white(1), 0},
+        {"Ctrl+Tab, the browser's and the desktop's", Key::Tab, {.control = true}, white(2), 0},
+        {"Ctrl+Shift+Tab", Key::Tab, {.shift = true, .control = true}, white(2), 0},
+        {"Shift+Enter", Key::Enter, {.shift = true}, white(2), 0},
+        {"Ctrl+Enter", Key::Enter, {.control = true}, white(2), 0},
+        {"Alt+Enter", Key::Enter, {.alt = true}, white(2), 0},
+        {"Shift+Left", Key::Left, {.shift = true}, white(2), 0},
+        {"Shift+Right", Key::Right, {.shift = true}, white(2), 0},
+        {"Ctrl+Right", Key::Right, {.control = true}, white(2), 0},
+        {"Alt+Left", Key::Left, {.alt = true}, white(2), 0},
+        {"the logo key with Right", Key::Right, {.logo = true}, white(2), 0},
+        // The same keys unmodified, beside them.
+        {"Tab", Key::Tab, {}, white(3), 0},
+        {"Left", Key::Left, {}, black(1), 0},
+        {"Enter", Key::Enter, {}, white(2), 1},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.keys);
+        platform.controller().setFocus(white(2));
+        const int wrongBefore = state().WrongCount;
+        harness->press(row.key, row.modifiers);
+        EXPECT_EQ(harness->focus(), row.focus);
+        EXPECT_EQ(state().WrongCount - wrongBefore, row.wrong);
+    }
 }
 
 TEST_F(WindowConformance, AfterABoxTheFocusGoesWhereTheChildWantsIt) {
@@ -259,7 +297,7 @@ TEST_F(WindowConformance, TimeUpOverAnOpenBoxEndsTheRunAndTheOperationBehindNeve
     EXPECT_THROW(platform.controller().handle(events::Source::MenuClick, "help"), EndOfProgram);
     ASSERT_EQ(recorded.boxes.size(), 2u);
     EXPECT_EQ(recorded.boxes[1].text.rfind("Ciao a presto. Ore ", 0), 0u);
-    EXPECT_EQ(recorded.boxes[1].title, "Data " + platform.dateText());
+    EXPECT_EQ(recorded.boxes[1].title, "Data " + quintavo::shortDate(platform.today()));
 }
 
 TEST_F(WindowConformance, ARecordBeatenAtExitIsKeptAndSaid) {

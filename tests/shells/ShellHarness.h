@@ -25,9 +25,12 @@ public:
     // The player's doings, through the toolkit.
     virtual void click(const focus::Control& button) = 0;  // the mouse's left button
     virtual void clickMenu(std::string_view entry) = 0;
-    // A key typed on the control with the focus; `held`: the keyboard's
-    // repeats of a key held down follow, as many as `held` says.
-    virtual void press(window::Key key, int held = 0) = 0;
+    // A key typed on the control with the focus, with the modifiers held;
+    // `held`: the keyboard's repeats of a key held down follow, as many as
+    // `held` says.
+    virtual void press(window::Key key, window::Modifiers modifiers, int held) = 0;
+    void press(window::Key key, int held = 0) { press(key, window::NoModifiers, held); }
+    void press(window::Key key, window::Modifiers modifiers) { press(key, modifiers, 0); }
     virtual void pressSpace(int held = 0) = 0;  // the toolkit's own key of a button
     virtual void tick() = 0;  // Timer1's tick, as the toolkit delivers it
 

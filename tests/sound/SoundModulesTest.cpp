@@ -95,11 +95,11 @@ public:
     std::string programFolder() override { return {}; }
     std::string recordsDirectory() override { return {}; }
     float timeOfDay() override { return 0; }
-    std::string dateText() override { return {}; }
+    quintavo::CalendarDate today() override { return {}; }
 
 protected:
-    void showMessage(const std::string&, const std::optional<std::string>&, bool) override { std::abort(); }
-    std::string askText(const std::string&) override { std::abort(); }
+    void showMessage(const window::Box&) override { std::abort(); }
+    std::string askText(const window::Box&) override { std::abort(); }
     [[noreturn]] void endProgram() override { std::abort(); }
 };
 

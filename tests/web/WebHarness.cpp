@@ -29,11 +29,12 @@ EM_JS(void, harness_menu, (const char* entry), {
 // As a browser delivers a key: to the focused element, its repeats while
 // held flagged as such, then its release. Space"s click on release is the
 // browser"s own, which a key made by a script does not get: made here.
-EM_JS(void, harness_key, (const char* name, bool shift, int held), {
+EM_JS(void, harness_key, (const char* name, bool shift, bool control, bool alt, bool logo, int held), {
   const key = UTF8ToString(name);
   const target = () => document.activeElement || document.body;
   const send = (type, repeat) => target().dispatchEvent(new KeyboardEvent(type, {
-    key, code: key === " " ? "Space" : key, shiftKey: shift, repeat, bubbles: true, cancelable: true }));
+    key, code: key === " " ? "Space" : key, shiftKey: shift, ctrlKey: control, altKey: alt, metaKey: logo, repeat,
+    bubbles: true, cancelable: true }));
   send("keydown", false);
   for (let i = 0; i < held; ++i) send("keydown", true);
   const up = send("keyup", false);
@@ -86,16 +87,14 @@ public:
 
     void click(const focus::Control& button) override { harness_click(keyOf(button).c_str()); }
     void clickMenu(std::string_view entry) override { harness_menu(std::string(entry).c_str()); }
-    void press(window::Key key, int held) override {
-        switch (key) {
-            case window::Key::Tab: harness_key("Tab", false, held); break;
-            case window::Key::BackTab: harness_key("Tab", true, held); break;
-            case window::Key::Left: harness_key("ArrowLeft", false, held); break;
-            case window::Key::Right: harness_key("ArrowRight", false, held); break;
-            case window::Key::Enter: harness_key("Enter", false, held); break;
-        }
+    void press(window::Key key, window::Modifiers m, int held) override {
+        const char* name = key == window::Key::Tab     ? "Tab"
+                           : key == window::Key::Left  ? "ArrowLeft"
+                           : key == window::Key::Right ? "ArrowRight"
+                                                       : "Enter";
+        harness_key(name, m.shift, m.control, m.alt, m.logo, held);
     }
-    void pressSpace(int held) override { harness_key(" ", false, held); }
+    void pressSpace(int held) override { harness_key(" ", false, false, false, false, held); }
     void tick() override { harness_tick(); }
 
     std::optional<focus::Control> focus() override {

@@ -94,11 +94,13 @@ const Bridge = (() => {
       event.preventDefault();
       return Menu.focusBar();
     }
-    const codes = { Tab: event.shiftKey ? 1 : 0, ArrowLeft: 2, ArrowRight: 3, Enter: 4 };
+    const codes = { Tab: 0, ArrowLeft: 1, ArrowRight: 2, Enter: 3 };
     const code = codes[event.key];
-    if (code === undefined || event.altKey || event.ctrlKey || event.metaKey) return;
+    if (code === undefined) return;
     let taken = false;
-    enter(() => { taken = _web_key(code, event.repeat); });
+    enter(() => {
+      taken = _web_key(code, event.shiftKey, event.ctrlKey, event.altKey, event.metaKey, event.repeat);
+    });
     if (taken) event.preventDefault();
   }
 
@@ -118,5 +120,9 @@ const Bridge = (() => {
     tick: onTick,  // as Timer1 delivers it
     click: (index) => enter(() => _web_click(index)),
     menu: (index) => enter(() => _web_menu(index)),
+    refocus: () => enter(() => _web_refocus()),
+    // A control got the focus: the game only notes it, so this may come
+    // at any time, even while the game's own call moves the focus.
+    focusArrived: (index) => { if (!ended) _web_focus_arrived(index); },
   };
 })();

@@ -29,8 +29,6 @@ mergeInto(LibraryManager.library, {
   web_tile__deps: ['$text'],
   web_tile: function(json) { GameWindow.tile(text(json)); },
   web_show_window: function() { GameWindow.show(); },
-  web_focused__deps: ['$given'],
-  web_focused: function() { return given(GameWindow.focused() || ''); },
   web_set_focus__deps: ['$text'],
   web_set_focus: function(key) { GameWindow.setFocus(text(key)); },
   web_tell__deps: ['$text'],
@@ -73,8 +71,12 @@ mergeInto(LibraryManager.library, {
     const now = new Date();
     return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) + now.getMilliseconds() / 1000;
   },
-  web_date_text__deps: ['$given'],
-  web_date_text: function() { return given(new Date().toLocaleDateString('it-IT', { dateStyle: 'short' })); },
+  web_today: function(year, month, day) {
+    const now = new Date();
+    HEAP32[year >> 2] = now.getFullYear();
+    HEAP32[month >> 2] = now.getMonth() + 1;
+    HEAP32[day >> 2] = now.getDate();
+  },
 
   web_end__deps: ['$Asyncify'],
   web_end: function() { Asyncify.handleSleep(() => Bridge.end()); },

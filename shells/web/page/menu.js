@@ -16,8 +16,7 @@ const Menu = (() => {
 
   function backToWindow() {
     closeList();
-    const key = GameWindow.focused();
-    if (key) GameWindow.setFocus(key);
+    Bridge.refocus();
   }
 
   function openList(entry) {

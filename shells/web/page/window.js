@@ -6,8 +6,9 @@ const GameWindow = (() => {
   const elements = new Map();  // key -> the element on the page
   const designs = new Map();   // key -> the element's row of the tables
   let layout = null;
-  let lastFocused = '';        // the control that had the focus last
   const points = (pt) => pt * 96 / 72 + 'px';
+  // ARIA's words for the window's roles; a button and a plain area are the page's own.
+  const AriaRoles = { text: 'note', timer: 'timer', graphic: 'img' };
   const Faces = {
     sans: '"MS Sans Serif", "Microsoft Sans Serif", Arimo, "Liberation Sans", Arial, sans-serif',
     black: '"Arial Black", Arimo, "Liberation Sans", Arial, sans-serif',
@@ -85,10 +86,10 @@ const GameWindow = (() => {
     if (e.tooltip) el.title = e.tooltip;
     if (e.hidden) el.hidden = true;
     if (!e.inTree) el.setAttribute('aria-hidden', 'true');
-    if (e.role === 'graphic') el.setAttribute('role', 'img');
+    else if (AriaRoles[e.role] && e.kind !== 'button') el.setAttribute('role', AriaRoles[e.role]);
     if (e.tab) {
       if (e.kind !== 'button') el.tabIndex = 0;
-      el.addEventListener('focus', () => { lastFocused = e.key; });
+      el.addEventListener('focus', () => Bridge.focusArrived(e.tableIndex));
     } else if (e.kind === 'button' || e.kind === 'picture') {
       el.tabIndex = -1;
     }
@@ -190,9 +191,6 @@ const GameWindow = (() => {
     const target = el(key);
     if (name !== null) target.setAttribute('aria-label', name);
     if (description !== null) target.setAttribute('aria-description', description);
-    // A label that carries a name is read as what it is: a timer, a count.
-    if (name !== null && designs.get(key).kind === 'label' && !target.hasAttribute('role'))
-      target.setAttribute('role', key === 'lblconto' ? 'timer' : 'note');
   }
 
   // Said at once, wherever the focus is: the text changes each time.
@@ -202,15 +200,7 @@ const GameWindow = (() => {
     setTimeout(() => { notice.textContent = text; }, 50);
   }
 
-  function focused() {
-    const active = document.activeElement && document.activeElement.dataset.key;
-    return active && designs.get(active).tab ? active : lastFocused;
-  }
+  function setFocus(key) { el(key).focus(); }
 
-  function setFocus(key) {
-    lastFocused = key;
-    el(key).focus();
-  }
-
-  return { build, el, setEnabled, setCaption, textWidth, place, tile, show, tell, say, focused, setFocus };
+  return { build, el, setEnabled, setCaption, textWidth, place, tile, show, tell, say, setFocus };
 })();

@@ -5,6 +5,9 @@
 #include <windows.h>
 #include <oleacc.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "shells/win32/Text.h"
 #include "shells/win32/Win32Platform.h"
 #include "tests/shells/ShellHarness.h"
@@ -61,21 +64,26 @@ public:
                 SendMessageW(window().hwnd(), WM_COMMAND, MAKEWPARAM(1000 + i, 0), 0);
         settle();
     }
-    void press(window::Key key, int held) override {
-        const bool shift = key == window::Key::BackTab;
-        const WORD code = key == window::Key::Tab || key == window::Key::BackTab ? VK_TAB
-                          : key == window::Key::Left                             ? VK_LEFT
-                          : key == window::Key::Right                            ? VK_RIGHT
-                                                                                  : VK_RETURN;
+    void press(window::Key key, window::Modifiers modifiers, int held) override {
+        const WORD code = key == window::Key::Tab     ? VK_TAB
+                          : key == window::Key::Left  ? VK_LEFT
+                          : key == window::Key::Right ? VK_RIGHT
+                                                      : VK_RETURN;
+        // The modifiers as the keyboard's state says they are held; with Alt
+        // a key comes as a system key.
         BYTE keys[256]{};
         GetKeyboardState(keys);
-        const BYTE shiftWas = keys[VK_SHIFT];
-        keys[VK_SHIFT] = shift ? 0x80 : 0;
+        BYTE was[256];
+        std::copy(std::begin(keys), std::end(keys), was);
+        keys[VK_SHIFT] = modifiers.shift ? 0x80 : 0;
+        keys[VK_CONTROL] = modifiers.control ? 0x80 : 0;
+        keys[VK_MENU] = modifiers.alt ? 0x80 : 0;
+        keys[VK_LWIN] = modifiers.logo ? 0x80 : 0;
         SetKeyboardState(keys);
-        for (int i = 0; i <= held; ++i) loop(WM_KEYDOWN, code, i > 0);
-        loop(WM_KEYUP, code, true);
-        keys[VK_SHIFT] = shiftWas;
-        SetKeyboardState(keys);
+        const UINT down = modifiers.alt ? WM_SYSKEYDOWN : WM_KEYDOWN, up = modifiers.alt ? WM_SYSKEYUP : WM_KEYUP;
+        for (int i = 0; i <= held; ++i) loop(down, code, i > 0);
+        loop(up, code, true);
+        SetKeyboardState(was);
         settle();
     }
     void pressSpace(int held) override {
@@ -109,7 +117,10 @@ private:
 
     // As the program's message loop: the window's keys first, then the control's.
     void loop(UINT message, WPARAM code, bool wasDown) {
-        const LPARAM flags = 1 | (wasDown ? LPARAM{1} << 30 : 0) | (message == WM_KEYUP ? LPARAM{1} << 31 : 0);
+        const bool system = message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
+        const bool release = message == WM_KEYUP || message == WM_SYSKEYUP;
+        const LPARAM flags = 1 | (system ? LPARAM{1} << 29 : 0) | (wasDown ? LPARAM{1} << 30 : 0) |
+                             (release ? LPARAM{1} << 31 : 0);
         MSG msg{GetFocus(), message, code, flags, 0, {}};
         if (window().handleKey(msg)) return;
         TranslateMessage(&msg);

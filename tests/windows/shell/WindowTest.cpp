@@ -223,6 +223,7 @@ TEST_F(WindowTest, AnMsaaClientMeetsEveryControlNamedInItsRoleAndNothingUnnamed)
     EXPECT_EQ(roles["Pentagramma"], ROLE_SYSTEM_GRAPHIC);
     EXPECT_EQ(roles["Risposte errate: 0"], ROLE_SYSTEM_STATICTEXT);
     EXPECT_EQ(roles["Risposte esatte: 0"], ROLE_SYSTEM_STATICTEXT);
+    EXPECT_EQ(roles["Tempo restante 00.00.00"], ROLE_SYSTEM_CLOCK) << "the clock as it is designed, before a run";
     EXPECT_EQ(roles.count(""), 0u);
     EXPECT_EQ(e("Picture1"), nullptr) << "the clef tile under the staff has no object a reader could reach";
 }
@@ -361,7 +362,7 @@ TEST_F(WindowTest, ActiveAgainAfterABoxTheFocusIsBackOnItsControlNotOnTheWindow)
     SendMessageW(window.hwnd(), WM_ACTIVATE, WA_INACTIVE, 0);  // a box takes the focus
     SendMessageW(window.hwnd(), WM_ACTIVATE, WA_ACTIVE, 0);    // and gives it back
     EXPECT_EQ(GetFocus(), e("Command2", 3));
-    EXPECT_EQ(window.focused(), (focus::Control{"Command2", 3}));
+    EXPECT_EQ(platform.controller().focused(), (focus::Control{"Command2", 3}));
 }
 
 TEST_F(WindowTest, PointersAndTooltipsAreTheDesignedOnes) {
