@@ -61,6 +61,16 @@ public:
     std::string name(const layout::Element& e) override { return text(e, QAccessible::Name); }
     std::string description(const layout::Element& e) override { return text(e, QAccessible::Description); }
     std::vector<std::string> notices() override { return listener_.heard; }
+    layout::Rect place(const layout::Element& e) override {
+        const QWidget* w = form().element(e.name, e.index);
+        const QPoint at = w->mapTo(form().surface(), QPoint(0, 0));
+        return {at.x(), at.y(), w->width(), w->height()};
+    }
+    std::optional<focus::Control> elementAt(int x, int y) override {
+        QWidget* w = form().surface()->childAt(x, y);
+        while (w && w->parentWidget() != form().surface()) w = w->parentWidget();
+        return w ? form().controlOf(w) : std::nullopt;
+    }
 
 private:
     Form1& form() { return platform_.form(); }

@@ -37,48 +37,15 @@ protected:
     QWidget* e(std::string_view name, int index = layout::NoIndex) { return form.element(name, index); }
 };
 
-TEST_F(WindowTest, EveryElementStandsWhereTheLayoutPutsIt) {
+// Where each element stands, and which one a click reaches, are the
+// window's conformance tests'; here, how Qt holds them.
+TEST_F(WindowTest, EveryElementIsAWidgetOfTheSurfaceOrOfTheStaff) {
     EXPECT_EQ(form.surface()->size(), QSize(813, 523));
     EXPECT_EQ(form.windowTitle(), "Quintavo ");
-    for (const layout::Element& el : layout::windowElements()) {
-        SCOPED_TRACE(std::string(el.name) + " " + std::to_string(el.index));
-        QWidget* w = e(el.name, el.index);
-        EXPECT_EQ(w->parentWidget(), form.surface());
-        if (el.flags & layout::AutoSize)
-            EXPECT_EQ(w->pos(), pixelGeometry(el).topLeft());
-        else
-            EXPECT_EQ(w->geometry(), pixelGeometry(el));
-    }
-    for (const layout::Element& el : layout::staffElements()) {
-        SCOPED_TRACE(std::string(el.name) + " " + std::to_string(el.index));
-        EXPECT_EQ(e(el.name, el.index)->geometry(), pixelGeometry(el).translated(2, 2));
-        EXPECT_EQ(e(el.name, el.index)->parentWidget(), e("Picture2"));
-    }
-    // Spot checks of the twips: key 3 at 3360, Picture2 at 360, 600.
-    EXPECT_EQ(form.whiteKey(3)->geometry(), QRect(224, 237, 43, 202));
-    EXPECT_EQ(e("Picture2")->geometry(), QRect(24, 40, 673, 198));
-    EXPECT_EQ(e("Line8")->geometry().height(), 6);
-}
-
-TEST_F(WindowTest, ClicksReachTheElementOnTop) {
-    const struct {
-        const char* where;
-        QPoint point;
-        QWidget* expected;
-    } table[] = {
-        {"black key over two white keys", {px(2640) + 5, 300}, form.blackKey(1)},
-        {"black key 7", {px(7440) + 5, 300}, form.blackKey(7)},
-        {"overlap of white keys 1 and 2", {px(2760) + 1, 400}, form.whiteKey(2)},
-        {"overlap of white keys 8 and 9", {px(6960) + 1, 400}, form.whiteKey(9)},
-        {"overlap of white keys 10 and 11", {px(8160) + 1, 400}, form.whiteKey(11)},
-        {"Picture2's bottom over key 1", {px(2160) + 10, 237}, e("Picture2")},
-        {"Picture2's bottom over black key 4", {px(5040) + 5, 237}, e("Picture2")},
-        {"key 9 over Picture2's bottom", {px(6960) + 20, 237}, form.whiteKey(9)},
-        {"black key 5 over Picture2's bottom", {px(5640) + 5, 237}, form.blackKey(5)},
-        {"Picture1 lies under Picture2", {px(480) + 20, px(1200) + 20}, e("Picture2")},
-        {"New sound", {px(8880) + 50, px(5280) + 50}, form.command1()},
-    };
-    for (const auto& row : table) EXPECT_EQ(at(row.point.x(), row.point.y()), row.expected) << row.where;
+    for (const layout::Element& el : layout::windowElements())
+        EXPECT_EQ(e(el.name, el.index)->parentWidget(), form.surface()) << el.name << " " << el.index;
+    for (const layout::Element& el : layout::staffElements())
+        EXPECT_EQ(e(el.name, el.index)->parentWidget(), e("Picture2")) << el.name << " " << el.index;
 }
 
 TEST_F(WindowTest, AltAloneOpensTheMenuBarOnceThoughAReaderHandsTheProgramACopyOfTheKey) {
@@ -257,26 +224,6 @@ TEST_F(WindowTest, CountersKeepTheirDesignedShapeAndGrowByTheirExtraDigits) {
             EXPECT_TRUE(form.surface()->rect().contains(label->geometry()));
         }
     }
-}
-
-TEST_F(WindowTest, ACounterKeepsItsLeftWhileItHasRoomAndNeverSlidesUnderTheKeyboard) {
-    CaptionLabel* score = form.label(quintavo::Label::lblScore);
-    for (const char* caption : {"0", "12", "32767"}) {
-        score->setCaption(QString::fromLatin1(caption));
-        EXPECT_EQ(score->x(), px(9480)) << caption;
-    }
-    CaptionLabel* wrong = form.label(quintavo::Label::lblScore1);
-    for (const char* caption : {"0", "12", "999"}) {
-        wrong->setCaption(QString::fromLatin1(caption));
-        EXPECT_EQ(wrong->x(), px(600)) << caption;
-    }
-    // From a thousand wrong answers on, Line7 and key 1 stand where it would grow.
-    for (const char* caption : {"1000", "32767"}) {
-        wrong->setCaption(QString::fromLatin1(caption));
-        EXPECT_EQ(wrong->geometry().right(), e("Line7")->x() - 1) << caption;
-    }
-    wrong->setCaption(QStringLiteral("5"));
-    EXPECT_EQ(wrong->geometry(), pixelGeometry(layout::find("lblScore1")));
 }
 
 TEST_F(WindowTest, ACounterShowsItsWholeBorderAfterItsFirstChange) {

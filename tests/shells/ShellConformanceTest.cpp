@@ -18,6 +18,9 @@
 namespace focus {
 inline void PrintTo(const Control& c, std::ostream* os) { *os << layout::keyOf(c.element, c.index); }
 }  // namespace focus
+namespace layout {
+inline void PrintTo(const Rect& r, std::ostream* os) { *os << r.x << "," << r.y << " " << r.width << " x " << r.height; }
+}  // namespace layout
 
 namespace shells::test {
 namespace {
@@ -284,6 +287,79 @@ TEST_F(WindowConformance, AfterABoxTheFocusGoesWhereTheChildWantsIt) {
     EXPECT_EQ(harness->description(element(Staff)), "sul pentagramma: sol");
     harness->click(NewSound);
     EXPECT_EQ(harness->description(element(Staff)), "");
+}
+
+TEST_F(WindowConformance, EveryElementStandsWhereTheLayoutPutsIt) {
+    const layout::Rect staff = harness->place(element(Staff));
+    for (const layout::Element& e : layout::windowElements()) {
+        SCOPED_TRACE(layout::keyOf(e.name, e.index));
+        const layout::Rect designed = layout::pixelRect(e), placed = harness->place(e);
+        if (e.flags & layout::AutoSize) {
+            // Sized to its caption; where it stands is the design's.
+            EXPECT_EQ(placed.x, designed.x);
+            EXPECT_EQ(placed.y, designed.y);
+        } else {
+            EXPECT_EQ(placed, designed);
+        }
+    }
+    const int border = layout::PictureBoxBorder;
+    for (const layout::Element& e : layout::staffElements()) {
+        SCOPED_TRACE(layout::keyOf(e.name, e.index));
+        const layout::Rect r = layout::pixelRect(e);
+        EXPECT_EQ(harness->place(e), (layout::Rect{staff.x + border + r.x, staff.y + border + r.y, r.width, r.height}));
+    }
+    // Spot checks of the twips: key 3 at 3360, the staff at 360, 600, the thick line under the keys.
+    EXPECT_EQ(harness->place(element(white(3))), (layout::Rect{224, 237, 43, 202}));
+    EXPECT_EQ(staff, (layout::Rect{24, 40, 673, 198}));
+    EXPECT_EQ(harness->place(layout::find("Line8")).height, 6);
+}
+
+TEST_F(WindowConformance, AClickReachesTheElementOnTop) {
+    using layout::px;
+    const struct {
+        const char* where;
+        int x, y;
+        Control reached;
+    } table[] = {
+        {"a black key over the two white keys it overlaps", px(2640) + 5, 300, black(1)},
+        {"black key 7", px(7440) + 5, 300, black(7)},
+        {"the overlap of white keys 1 and 2 belongs to the right one", px(2760) + 1, 400, white(2)},
+        {"the overlap of white keys 8 and 9", px(6960) + 1, 400, white(9)},
+        {"the overlap of white keys 10 and 11", px(8160) + 1, 400, white(11)},
+        {"the staff's bottom edge lies over key 1", px(2160) + 10, 237, Staff},
+        {"... and over black key 4", px(5040) + 5, 237, Staff},
+        {"... and under key 9", px(6960) + 20, 237, white(9)},
+        {"... and under black key 5", px(5640) + 5, 237, black(5)},
+        {"the staff covers Picture1 whole", px(480) + 20, px(1200) + 20, Staff},
+        {"New sound", px(8880) + 50, px(5280) + 50, NewSound},
+    };
+    for (const auto& row : table) EXPECT_EQ(harness->elementAt(row.x, row.y), row.reached) << row.where;
+}
+
+TEST_F(WindowConformance, ACounterGrowsToTheRightByItsDigitsAndNeverSlidesUnderTheKeyboard) {
+    const layout::Element &score = layout::find("lblScore"), &wrong = layout::find("lblScore1");
+    const layout::Rect designedScore = layout::pixelRect(score), designedWrong = layout::pixelRect(wrong);
+    int width = harness->place(score).width;
+    for (const char* caption : {"0", "12", "32767"}) {
+        platform.setCaption(Label::lblScore, caption);
+        const layout::Rect grown = harness->place(score);
+        EXPECT_EQ(grown.x, designedScore.x) << caption;
+        EXPECT_EQ(grown.y, designedScore.y) << caption;
+        EXPECT_GE(grown.width, width) << caption;
+        width = grown.width;
+    }
+    EXPECT_GT(width, designedScore.width);
+    for (const char* caption : {"0", "12", "999"}) {
+        platform.setCaption(Label::lblScore1, caption);
+        EXPECT_EQ(harness->place(wrong).x, designedWrong.x) << caption;
+    }
+    // From a thousand wrong answers on, Line7 and key 1 stand where it would grow.
+    for (const char* caption : {"1000", "32767"}) {
+        platform.setCaption(Label::lblScore1, caption);
+        EXPECT_EQ(harness->place(wrong).right(), harness->place(layout::find("Line7")).x) << caption;
+    }
+    platform.setCaption(Label::lblScore1, "5");
+    EXPECT_EQ(harness->place(wrong), designedWrong);
 }
 
 TEST_F(WindowConformance, TimeUpOverAnOpenBoxEndsTheRunAndTheOperationBehindNeverGoesOn) {

@@ -40,6 +40,13 @@ public:
     virtual std::string name(const layout::Element& element) = 0;  // as a screen reader reads it
     virtual std::string description(const layout::Element& element) = 0;
     virtual std::vector<std::string> notices() = 0;  // said so far, as a screen reader heard them
+    // Where the toolkit put an element, in pixels of the window's client
+    // area; an element of the staff too, inside it.
+    virtual layout::Rect place(const layout::Element& element) = 0;
+    // The element that a click at a point of the client area reaches: the
+    // one on top; the staff for a point on its lines and heads; none for
+    // the bare ground. (A focus::Control names any element.)
+    virtual std::optional<focus::Control> elementAt(int x, int y) = 0;
 };
 
 std::unique_ptr<ShellHarness> makeHarness();

@@ -41,6 +41,33 @@ EM_JS(void, harness_key, (const char* name, bool shift, bool control, bool alt, 
   if (key === " " && up && target().matches("button:not(:disabled)")) target().click();
 });
 EM_JS(void, harness_tick, (), { Bridge.tick(); });
+// An element's place in the window's client area, in its own pixels, as
+// the page lays it out before scaling the whole.
+EM_JS(void, harness_place, (const char* key, int* rect), {
+  const client = document.getElementById("client");
+  const el = GameWindow.el(UTF8ToString(key));
+  const hidden = el.hidden;
+  el.hidden = false;  // laid out only while shown
+  let x = 0, y = 0;
+  for (let at = el; at && at !== client; at = at.offsetParent) {
+    x += at.offsetLeft + (at === el ? 0 : at.clientLeft);
+    y += at.offsetTop + (at === el ? 0 : at.clientTop);
+  }
+  HEAP32.set([x, y, el.offsetWidth, el.offsetHeight], rect >> 2);
+  el.hidden = hidden;
+});
+// The element of the window that a click at a point of its client area reaches.
+EM_JS(char*, harness_element_at, (int x, int y), {
+  const client = document.getElementById("client");
+  const box = client.getBoundingClientRect(), scale = box.width / client.offsetWidth;
+  let at = document.elementFromPoint(box.left + (x + 0.5) * scale, box.top + (y + 0.5) * scale);
+  while (at && at.parentElement !== client) at = at.parentElement;
+  const key = at && at.dataset.key || "";
+  const size = lengthBytesUTF8(key) + 1;
+  const pointer = _malloc(size);
+  stringToUTF8(key, pointer, size);
+  return pointer;
+});
 EM_JS(char*, harness_read, (const char* key, int what), {
   const el = key ? GameWindow.el(UTF8ToString(key)) : null;
   let text = "";
@@ -116,6 +143,20 @@ public:
             at = end + 1;
         }
         return heard;
+    }
+
+    layout::Rect place(const layout::Element& e) override {
+        int rect[4]{};
+        harness_place(keyOf(e).c_str(), rect);
+        return {rect[0], rect[1], rect[2], rect[3]};
+    }
+    std::optional<focus::Control> elementAt(int x, int y) override {
+        char* found = harness_element_at(x, y);
+        const std::string key = found;
+        std::free(found);
+        for (const layout::Element& e : layout::windowElements())
+            if (keyOf(e) == key) return focus::Control{e.name, e.index};
+        return std::nullopt;
     }
 
 private:

@@ -112,6 +112,28 @@ public:
         return heard_;
     }
 
+    // A window's own place where it has one; else where the window draws
+    // it, inside the staff for the staff's lines and heads.
+    layout::Rect place(const layout::Element& e) override {
+        RECT r = window().place(e.name, e.index);
+        if (HWND child = window().element(e.name, e.index)) {
+            GetWindowRect(child, &r);
+            MapWindowPoints(nullptr, window().hwnd(), reinterpret_cast<POINT*>(&r), 2);
+        }
+        const auto staff = layout::staffElements();
+        if (std::any_of(staff.begin(), staff.end(), [&](const layout::Element& s) { return &s == &e; })) {
+            const layout::Rect inside = place(layout::find("Picture2"));
+            OffsetRect(&r, inside.x, inside.y);
+        }
+        return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+    }
+    std::optional<focus::Control> elementAt(int x, int y) override {
+        HWND hit = ChildWindowFromPointEx(window().hwnd(), POINT{x, y}, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+        for (const layout::Element& e : layout::windowElements())
+            if (hit && window().element(e.name, e.index) == hit) return focus::Control{e.name, e.index};
+        return std::nullopt;
+    }
+
 private:
     MainWindow& window() { return platform_.window(); }
 

@@ -70,12 +70,12 @@ protected:
     Win32Platform platform;
     MainWindow& window = platform.window();
     HWND e(std::string_view name, int index = NoIndex) { return window.element(name, index); }
-    HWND childAt(int x, int y) {
-        return ChildWindowFromPointEx(window.hwnd(), POINT{x, y}, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
-    }
 };
 
-TEST_F(WindowTest, EveryElementStandsWhereTheLayoutPutsIt) {
+// Where each element stands, and which one a click reaches, are the
+// window's conformance tests'; here, that each element's window stands
+// where the window draws it.
+TEST_F(WindowTest, EachElementsWindowStandsWhereTheWindowDrawsIt) {
     RECT client{};
     GetClientRect(window.hwnd(), &client);
     EXPECT_EQ(client.right, 813);
@@ -89,33 +89,6 @@ TEST_F(WindowTest, EveryElementStandsWhereTheLayoutPutsIt) {
         if (HWND child = e(el.name, el.index)) {
             EXPECT_EQ(childRect(window.hwnd(), child), window.place(el.name, el.index));
         }
-    }
-    for (const layout::Element& el : layout::staffElements()) {
-        SCOPED_TRACE(std::string(el.name) + " " + std::to_string(el.index));
-        const layout::Rect r = layout::pixelRect(el);
-        EXPECT_EQ(window.place(el.name, el.index), (RECT{r.x + 2, r.y + 2, r.right() + 2, r.y + r.height + 2}));
-    }
-    // Spot checks of the twips: key 3 at 3360, Picture2 at 360, 600.
-    EXPECT_EQ(childRect(window.hwnd(), e("Command2", 3)), (RECT{224, 237, 267, 439}));
-    EXPECT_EQ(childRect(window.hwnd(), e("Picture2")), (RECT{24, 40, 697, 238}));
-}
-
-TEST_F(WindowTest, ClicksReachTheElementOnTop) {
-    const struct {
-        int x, y;
-        const char* name;
-        int index;
-    } table[] = {
-        {178, 300, "Command3", 1},  // a black key over the two white keys it overlaps
-        {185, 420, "Command2", 2},  // the overlap of keys 1 and 2 belongs to the right one
-        {150, 237, "Picture2", NoIndex},  // the staff's bottom edge lies over key 1 ...
-        {480, 237, "Command2", 9},        // ... and under key 9
-        {50, 100, "Picture2", NoIndex},   // Picture2 covers Picture1 whole
-        {640, 396, "Command1", NoIndex},
-    };
-    for (const auto& row : table) {
-        SCOPED_TRACE(std::string(row.name) + " at " + std::to_string(row.x) + "," + std::to_string(row.y));
-        EXPECT_EQ(childAt(row.x, row.y), e(row.name, row.index));
     }
 }
 
@@ -403,18 +376,6 @@ TEST_F(WindowTest, APointerRestingOnAButtonIsNotTracked) {
         ASSERT_TRUE(TrackMouseEvent(&tracked));
         EXPECT_FALSE(tracked.hwndTrack == button && (tracked.dwFlags & (TME_LEAVE | TME_HOVER)));
     }
-}
-
-TEST_F(WindowTest, ACounterGrowsByItsDigitsAndNeverSlidesUnderTheKeyboard) {
-    const RECT score = childRect(window.hwnd(), e("lblScore"));
-    platform.setCaption(Label::lblScore, "32767");
-    const RECT grown = childRect(window.hwnd(), e("lblScore"));
-    EXPECT_EQ(grown.left, score.left);
-    EXPECT_GT(grown.right, score.right);
-    platform.setCaption(Label::lblScore1, "32767");
-    EXPECT_LE(childRect(window.hwnd(), e("lblScore1")).right, window.place("Line7").left);
-    platform.setCaption(Label::lblScore1, "5");
-    EXPECT_EQ(childRect(window.hwnd(), e("lblScore1")), window.place("lblScore1"));
 }
 
 TEST_F(WindowTest, AtEachDensityTheWindowScalesAsTheLinuxOneDoes) {
