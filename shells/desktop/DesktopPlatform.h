@@ -31,6 +31,22 @@ public:
     // the first click, so that it sounds at once.
     void windowShown() override { player(); }
 
+    // What the microphone's thread hands the window, from any thread: the
+    // window takes it on its own thread, through the toolkit's event queue.
+    void microphoneHeard(int pitchClass) {
+        post([this, pitchClass] { controller().handle(events::Source::Heard, events::Microphone, pitchClass); });
+    }
+    void microphoneLevel(double level) {
+        post([this, level] { controller().microphoneLevel(level); });
+    }
+    void microphoneStopped(const std::string& reason) {
+        post([this, reason] { controller().microphoneFailed(reason); });
+    }
+
+protected:
+    // Runs a call on the window's thread, from any thread, after what is queued there.
+    virtual void post(std::function<void()> call) = 0;
+
 private:
     sound::SoundPlayer& player() {
         if (!player_) player_.emplace(makeOutput_());

@@ -1,8 +1,11 @@
 #include "shells/qt/Elements.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+
+#include <cmath>
 
 #include "shells/qt/Fonts.h"
 
@@ -93,4 +96,35 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     option.rect = contentsRect().adjusted(2, 2, -2, -2);
     option.backgroundColor = palette().color(QPalette::Window);
     style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+}
+
+MeterElement::MeterElement(const layout::Element& e, QWidget* parent)
+    : QFrame(parent), colour_(e.colour ? toQColor(*e.colour) : palette().color(QPalette::Highlight)) {
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(1);
+    setAutoFillBackground(true);
+    QPalette back = palette();
+    back.setColor(QPalette::Window, Qt::white);
+    setPalette(back);
+    setGeometry(pixelGeometry(e));
+    setVisible(!(e.flags & layout::Hidden));
+}
+
+void MeterElement::setLevel(double level) {
+    if (level == level_) return;
+    // A reader is told of a new value in whole tenths, not of every flicker.
+    const bool tenthChanged = std::lround(level * 10) != std::lround(level_ * 10);
+    level_ = level;
+    update();
+    if (tenthChanged) {
+        QAccessibleValueChangeEvent changed(this, QVariant(static_cast<int>(std::lround(level * 100))));
+        QAccessible::updateAccessibility(&changed);
+    }
+}
+
+void MeterElement::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);
+    const QRect inside = contentsRect();
+    const int filled = static_cast<int>(inside.height() * level_ + 0.5);
+    QPainter(this).fillRect(inside.x(), inside.bottom() + 1 - filled, inside.width(), filled, colour_);
 }

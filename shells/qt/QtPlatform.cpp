@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDir>
 #include <QInputDialog>
+#include <QSettings>
 #include <QTime>
 #include <cstdio>
 #include <cstdlib>
@@ -72,6 +73,23 @@ float QtPlatform::timeOfDay() { return static_cast<float>(QTime::currentTime().m
 quintavo::CalendarDate QtPlatform::today() {
     const QDate date = QDate::currentDate();
     return {date.year(), date.month(), date.day()};
+}
+
+namespace {
+
+QSettings settings() { return QSettings(QSettings::IniFormat, QSettings::UserScope, "quintavo", "quintavo"); }
+constexpr char ListeningKey[] = "microfono/ascolta";
+
+}  // namespace
+
+bool QtPlatform::listeningWasOn() { return settings().value(ListeningKey, false).toBool(); }
+void QtPlatform::rememberListening(bool on) { settings().setValue(ListeningKey, on); }
+
+void QtPlatform::openMicrophone() {}
+void QtPlatform::closeMicrophone() {}
+
+void QtPlatform::post(std::function<void()> call) {
+    QMetaObject::invokeMethod(qApp, std::move(call), Qt::QueuedConnection);
 }
 
 void QtPlatform::endNow(int status) {

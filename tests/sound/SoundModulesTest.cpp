@@ -96,11 +96,16 @@ public:
     std::string recordsDirectory() override { return {}; }
     float timeOfDay() override { return 0; }
     quintavo::CalendarDate today() override { return {}; }
+    void openMicrophone() override { std::abort(); }
+    void closeMicrophone() override { std::abort(); }
+    bool listeningWasOn() override { return false; }
+    void rememberListening(bool) override { std::abort(); }
 
 protected:
     void showMessage(const window::Box&) override { std::abort(); }
     std::string askText(const window::Box&) override { std::abort(); }
     [[noreturn]] void endProgram() override { std::abort(); }
+    void post(std::function<void()>) override { std::abort(); }
 };
 
 TEST_F(SoundModulesTest, TheGameLoadsTheModuleBeforeAnySoundAndPlaysNothing) {
