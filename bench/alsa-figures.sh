@@ -20,7 +20,7 @@ pcm=clocked
 systems=()
 for a in "$@"; do case $a in PCM=*) pcm=${a#PCM=} ;; *) systems+=("$a") ;; esac; done
 [ ${#systems[@]} -gt 0 ] || systems=(alsa sdl)
-plugin="$build/tests/libasound_module_pcm_quintavo_clocked.so"
+plugin="$build/tests/sound/libasound_module_pcm_quintavo_clocked.so"
 [ -x "$build/xtest_click" ] && [ -f "$plugin" ] || { echo "alsa figures: xtest_click or the clocked PCM not built"; exit 0; }
 work=$(mktemp -d)
 game= xvfb=
