@@ -65,7 +65,7 @@ echo "  bare Win32 prompt: $(stats <"$work/bare.ms")"
 our_server() {  # the Wine server of this prefix, whatever other prefixes run
     local p
     for p in $(pgrep -x wineserver64; pgrep -x wineserver); do
-        tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && { echo "$p"; return; }
+        tr '\0' '\n' 2>/dev/null <"/proc/$p/environ" | grep -qx "WINEPREFIX=$WINEPREFIX" && { echo "$p"; return; }
     done
 }
 idle() {  # microseconds of CPU over 30 s, the program and Wine's server: "PROGRAM SERVER"
