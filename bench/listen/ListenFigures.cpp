@@ -1,0 +1,424 @@
+// The listener's figures over its corpus (bench/listen-figures.sh), beside
+// aubio's methods when their frames are given: each method's frames go
+// through the same held-note decision (listen::NoteHold) as the listener's
+// own, with the same hop as aubio's and the same rules, so that only the
+// pitch of each frame differs.
+//
+//   listen_figures CORPUS [--aubio METHOD=FOLDER]... [--set NAME=VALUE]... [--margins] [--line]
+//
+// FOLDER holds aubiopitch's output for each WAV of the corpus, FILE.txt,
+// written with -T samples -u Hz. --set changes one of the listener's
+// settings (method, window, hop, hold, steady, end, clarity, gate); --line
+// prints one line of the main figures, for a sweep of the settings;
+// --margins prints the answers heard in the game's sounds' rooms by the
+// margin waited after each sound's end.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Manifest.h"
+#include "WavRead.h"
+#include "listen/NoteHold.h"
+#include "listen/NoteListener.h"
+
+namespace {
+
+using corpus::Manifest;
+using corpus::Sound;
+
+struct Decision {
+    long at;
+    listen::Heard heard;
+};
+
+// One way of hearing: our listener, or aubio's frames through our decision.
+struct Detector {
+    std::string name;
+    // The answers heard in samples [from, to) of a file, listening from `from` afresh.
+    std::function<std::vector<Decision>(const std::string& file, const Sound& sound, long from, long to)> hear;
+};
+
+constexpr long Block = 441;  // 10 ms at 44.1 kHz: what a capture hands over
+
+listen::ListenerSettings settings;
+bool details = false;  // --details: every note named wrong, missed or answered twice, and every false answer
+
+std::vector<Decision> ours(const Sound& sound, long from, long to) {
+    listen::NoteListener listener(sound.rate, settings);
+    std::vector<Decision> out;
+    to = std::min<long>(to, static_cast<long>(sound.samples.size()));
+    for (long at = from; at < to; at += Block) {
+        const long n = std::min(Block, to - at);
+        if (auto heard = listener.feed(std::span<const float>(sound.samples).subspan(static_cast<std::size_t>(at),
+                                                                                    static_cast<std::size_t>(n))))
+            out.push_back({from + heard->atSample, *heard});
+    }
+    return out;
+}
+
+// aubio's frames of each file: where each frame's newest sample is, and its pitch (0: none).
+struct AubioFrames {
+    int hop = 256;
+    std::map<std::string, std::vector<std::pair<long, double>>> byFile;
+};
+
+const std::vector<std::pair<long, double>>& framesOf(AubioFrames& aubio, const std::string& folder,
+                                                     const std::string& file) {
+    auto found = aubio.byFile.find(file);
+    if (found != aubio.byFile.end()) return found->second;
+    std::ifstream in(folder + "/" + file + ".txt");
+    if (!in) throw std::runtime_error("no aubio output for " + file + " in " + folder);
+    std::vector<std::pair<long, double>> frames;
+    double time, hz;
+    // aubiopitch dates a frame by the first sample of its newest hop.
+    while (in >> time >> hz) frames.emplace_back(std::lround(time) + aubio.hop - 1, hz);
+    return aubio.byFile[file] = std::move(frames);
+}
+
+Detector aubioDetector(const std::string& method, const std::string& folder, int hop, int window) {
+    auto frames = std::make_shared<AubioFrames>();
+    frames->hop = hop;
+    return {method, [=](const std::string& file, const Sound& sound, long from, long to) {
+                listen::HoldRules rules = settings.hold;
+                rules.minimumClarity = 0;  // aubio's own tolerance and silence threshold are its voicing
+                rules.gateDbfs = -1000;
+                listen::NoteHold hold(static_cast<double>(hop) / sound.rate, rules);
+                std::vector<Decision> out;
+                for (const auto& [at, hz] : framesOf(*frames, folder, file)) {
+                    // Only frames whose whole window is past `from`: what a detector reset there has.
+                    if (at - window + 1 < from || at >= to) continue;
+                    listen::Pitch pitch;
+                    pitch.frequency = hz > 0 ? hz : 0;
+                    pitch.clarity = 1;
+                    pitch.rms = 1;
+                    pitch.atSample = at;
+                    if (auto heard = hold.push(pitch)) out.push_back({at, *heard});
+                }
+                return out;
+            }};
+}
+
+struct Loaded {
+    std::string folder;
+    std::map<std::string, Sound> sounds;
+    const Sound& operator()(const std::string& file) {
+        auto found = sounds.find(file);
+        if (found != sounds.end()) return found->second;
+        auto sound = corpus::readWav(folder + "/" + file);
+        if (!sound) throw std::runtime_error("cannot read " + file);
+        return sounds[file] = std::move(*sound);
+    }
+};
+
+double percentile(std::vector<double> values, double p) {
+    if (values.empty()) return NAN;
+    std::sort(values.begin(), values.end());
+    const double at = p * static_cast<double>(values.size() - 1);
+    const auto below = static_cast<std::size_t>(std::floor(at));
+    const std::size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (at - static_cast<double>(below)) * (values[above] - values[below]);
+}
+
+struct NoteScore {
+    int notes = 0, wrong = 0, octave = 0, missed = 0, extra = 0;
+    std::vector<double> delays;  // ms, from the note's audible onset to its first answer
+};
+
+struct Figures {
+    std::map<std::string, NoteScore> byVariant;            // over every instrument
+    std::map<std::string, NoteScore> cleanByInstrument;
+    NoteScore clean48k;
+    std::map<std::string, std::pair<int, double>> quiets;  // answers, minutes; by kind
+    double cpuPercent = NAN;
+};
+
+const char* groupOf(const std::string& kind) {
+    if (kind == "silence" || kind == "mic-noise") return "silence";
+    if (kind == "speech") return "speech";
+    return "room noise";
+}
+
+Figures measure(const Manifest& manifest, Loaded& loaded, const Detector& detector, double marginSeconds) {
+    Figures figures;
+    std::map<std::string, std::vector<Decision>> heardIn;  // each take heard whole
+    const auto heardWhole = [&](const std::string& file) -> const std::vector<Decision>& {
+        auto found = heardIn.find(file);
+        if (found != heardIn.end()) return found->second;
+        const Sound& sound = loaded(file);
+        return heardIn[file] = detector.hear(file, sound, 0, static_cast<long>(sound.samples.size()));
+    };
+    for (const corpus::NoteEntry& note : manifest.notes) {
+        const std::vector<Decision>& decisions = heardWhole(note.file);
+        std::vector<const Decision*> mine;
+        for (const Decision& d : decisions)
+            if (d.at >= note.onSample && d.at < note.untilSample) mine.push_back(&d);
+        NoteScore* scores[2] = {nullptr, nullptr};
+        if (note.rate == 44100) {
+            scores[0] = &figures.byVariant[note.variant];
+            if (note.variant == "clean") scores[1] = &figures.cleanByInstrument[note.instrument];
+        } else if (note.variant == "clean") {
+            scores[0] = &figures.clean48k;
+        }
+        for (NoteScore* score : scores) {
+            if (!score) continue;
+            ++score->notes;
+            if (mine.empty()) {
+                if (details && score == scores[0])
+                    std::printf("%s: %s %d%+.0f at %.3f s missed\n", detector.name.c_str(), note.file.c_str(), note.midi,
+                                note.cents, static_cast<double>(note.audibleSample) / note.rate);
+                ++score->missed;
+                continue;
+            }
+            const listen::Heard& first = mine.front()->heard;
+            if (details && score == scores[0] && (first.pitchClass != note.midi % 12 || mine.size() > 1))
+                for (const Decision* d : mine)
+                    std::printf("%s: %s %d%+.0f (measured %+.1f) at %.3f s heard %d %+.0f at %.3f s\n",
+                                detector.name.c_str(), note.file.c_str(), note.midi, note.cents, note.measuredCents,
+                                static_cast<double>(note.audibleSample) / note.rate, d->heard.midiNote, d->heard.cents,
+                                static_cast<double>(d->at) / note.rate);
+            if (first.pitchClass != note.midi % 12)
+                ++score->wrong;
+            else if (first.midiNote != note.midi)
+                ++score->octave;
+            score->extra += static_cast<int>(mine.size()) - 1;
+            score->delays.push_back(1000.0 * static_cast<double>(mine.front()->at - note.audibleSample) / note.rate);
+        }
+    }
+    for (const corpus::QuietEntry& quiet : manifest.quiets) {
+        if (quiet.rate != 44100) continue;
+        int answers = 0;
+        for (const Decision& d : heardWhole(quiet.file))
+            if (d.at >= quiet.fromSample && d.at < quiet.toSample) {
+                ++answers;
+                if (details)
+                    std::printf("%s: %s (%s) heard %d %+.0f at %.3f s\n", detector.name.c_str(), quiet.file.c_str(),
+                                quiet.kind.c_str(), d.heard.midiNote, d.heard.cents, static_cast<double>(d.at) / quiet.rate);
+            }
+        auto& [count, minutes] = figures.quiets[groupOf(quiet.kind)];
+        count += answers;
+        minutes += static_cast<double>(quiet.toSample - quiet.fromSample) / quiet.rate / 60;
+    }
+    // The game's sounds: listening stops at each sound's start and starts
+    // again, afresh, a margin after its end, until the next sound starts.
+    for (std::size_t i = 0; i < manifest.games.size(); ++i) {
+        const corpus::GameEntry& game = manifest.games[i];
+        if (game.rate != 44100) continue;
+        const Sound& sound = loaded(game.file);
+        const long from = game.endSample + std::lround(marginSeconds * game.rate);
+        const bool last = i + 1 == manifest.games.size() || manifest.games[i + 1].file != game.file;
+        const long to = last ? static_cast<long>(sound.samples.size()) : manifest.games[i + 1].startSample;
+        auto& [count, minutes] = figures.quiets[game.room == "raw" ? "game, raw" : "game, rooms"];
+        // Minutes of the game's sounds, sound and ring: the time the game plays them.
+        minutes += static_cast<double>(to - game.startSample) / game.rate / 60;
+        if (from < to) count += static_cast<int>(detector.hear(game.file, sound, from, to).size());
+    }
+    return figures;
+}
+
+double cpuPercent(const Manifest& manifest, Loaded& loaded) {
+    double audio = 0, spent = 0;
+    std::vector<std::string> files;
+    for (const auto& note : manifest.notes)
+        if (note.rate == 44100 && (files.empty() || files.back() != note.file)) files.push_back(note.file);
+    for (const std::string& file : files) {
+        const Sound& sound = loaded(file);
+        const auto start = std::chrono::steady_clock::now();
+        const auto decisions = ours(sound, 0, static_cast<long>(sound.samples.size()));
+        spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        audio += static_cast<double>(sound.samples.size()) / sound.rate;
+        if (decisions.size() > 1000000) std::puts("");  // keeps the work from being optimised away
+    }
+    return 100 * spent / audio;
+}
+
+void setting(const std::string& assignment) {
+    const auto equals = assignment.find('=');
+    if (equals == std::string::npos) throw std::runtime_error("--set NAME=VALUE");
+    const std::string name = assignment.substr(0, equals), value = assignment.substr(equals + 1);
+    if (name == "method") {
+        settings.tracker.method = value == "yin" ? listen::Method::Yin : listen::Method::Mpm;
+        return;
+    }
+    const double v = std::stod(value);
+    if (name == "window") settings.tracker.windowSeconds = v;
+    else if (name == "hop") settings.tracker.hopSeconds = v;
+    else if (name == "hold") settings.hold.holdSeconds = v;
+    else if (name == "steady") settings.hold.steadyCents = v;
+    else if (name == "longhold") settings.hold.longHoldSeconds = v;
+    else if (name == "longsteady") settings.hold.longSteadyCents = v;
+    else if (name == "calm") settings.hold.calmSeconds = v;
+    else if (name == "onsets") settings.hold.calmOnsets = static_cast<int>(v);
+    else if (name == "boundary") settings.hold.boundaryCents = v;
+    else if (name == "end") settings.hold.endSeconds = v;
+    else if (name == "clarity") settings.hold.minimumClarity = v;
+    else if (name == "gate") settings.hold.gateDbfs = v;
+    else throw std::runtime_error("no setting " + name);
+}
+
+std::string cell(double value, const char* format = "%.0f") {
+    if (std::isnan(value)) return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::string per100(const NoteScore& s, int NoteScore::*field) {
+    return s.notes ? cell(100.0 * (s.*field) / s.notes, "%.1f") : "-";
+}
+
+void printTable(const std::vector<std::string>& names, const std::vector<Figures>& all) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> rows;
+    const auto row = [&](const std::string& label, const std::function<std::string(const Figures&)>& value) {
+        std::vector<std::string> cells;
+        for (const Figures& f : all) cells.push_back(value(f));
+        rows.emplace_back(label, cells);
+    };
+    for (const auto& [instrument, _] : all.front().cleanByInstrument)
+        row("delay " + instrument + ", ms: median / 95th", [&](const Figures& f) {
+            const auto found = f.cleanByInstrument.find(instrument);
+            if (found == f.cleanByInstrument.end()) return std::string("-");
+            return cell(percentile(found->second.delays, 0.5)) + " / " + cell(percentile(found->second.delays, 0.95));
+        });
+    row("delay all clean notes, ms: median / 95th", [](const Figures& f) {
+        const NoteScore& s = f.byVariant.at("clean");
+        return cell(percentile(s.delays, 0.5)) + " / " + cell(percentile(s.delays, 0.95));
+    });
+    for (const char* variant : {"clean", "noisy", "detuned", "vibrato"}) {
+        row(std::string("wrong names per 100, ") + variant,
+            [=](const Figures& f) { return per100(f.byVariant.at(variant), &NoteScore::wrong); });
+    }
+    row("octave errors per 100, all takes", [](const Figures& f) {
+        NoteScore sum;
+        for (const auto& [_, s] : f.byVariant) {
+            sum.notes += s.notes;
+            sum.octave += s.octave;
+        }
+        return per100(sum, &NoteScore::octave);
+    });
+    row("notes missed, of clean / noisy / detuned / vibrato", [](const Figures& f) {
+        std::string text;
+        for (const char* variant : {"clean", "noisy", "detuned", "vibrato"})
+            text += (text.empty() ? "" : " / ") + std::to_string(f.byVariant.at(variant).missed);
+        return text + " of " + std::to_string(f.byVariant.at("clean").notes);
+    });
+    row("second answers within one note, all takes", [](const Figures& f) {
+        int extra = 0;
+        for (const auto& [_, s] : f.byVariant) extra += s.extra;
+        return std::to_string(extra);
+    });
+    row("48 kHz clean: wrong / missed", [](const Figures& f) {
+        return std::to_string(f.clean48k.wrong) + " / " + std::to_string(f.clean48k.missed) + " of " +
+               std::to_string(f.clean48k.notes);
+    });
+    for (const auto& [group, _] : all.front().quiets)
+        row("false answers per minute, " + group, [&](const Figures& f) {
+            const auto& [count, minutes] = f.quiets.at(group);
+            return cell(count / minutes, "%.2f") + " (" + std::to_string(count) + " in " + cell(minutes, "%.1f") + " min)";
+        });
+    row("CPU, % of one core", [](const Figures& f) { return cell(f.cpuPercent, "%.2f"); });
+
+    std::size_t labelWidth = 0;
+    std::vector<std::size_t> widths(names.size());
+    for (const auto& [label, cells] : rows) {
+        labelWidth = std::max(labelWidth, label.size());
+        for (std::size_t i = 0; i < cells.size(); ++i) widths[i] = std::max({widths[i], cells[i].size(), names[i].size()});
+    }
+    std::printf("%-*s", static_cast<int>(labelWidth), "");
+    for (std::size_t i = 0; i < names.size(); ++i) std::printf(" | %-*s", static_cast<int>(widths[i]), names[i].c_str());
+    std::printf("\n");
+    for (const auto& [label, cells] : rows) {
+        std::printf("%-*s", static_cast<int>(labelWidth), label.c_str());
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            std::printf(" | %-*s", static_cast<int>(widths[i]), cells[i].c_str());
+        std::printf("\n");
+    }
+}
+
+void printLine(const Figures& f) {
+    const NoteScore& clean = f.byVariant.at("clean");
+    std::printf("median %3.0f p95 %3.0f | wrong clean %d noisy %d detuned %d vibrato %d | missed %d/%d/%d/%d | extra %d |",
+                percentile(clean.delays, 0.5), percentile(clean.delays, 0.95), clean.wrong,
+                f.byVariant.at("noisy").wrong, f.byVariant.at("detuned").wrong, f.byVariant.at("vibrato").wrong,
+                clean.missed, f.byVariant.at("noisy").missed, f.byVariant.at("detuned").missed,
+                f.byVariant.at("vibrato").missed, [&] {
+                    int extra = 0;
+                    for (const auto& [_, s] : f.byVariant) extra += s.extra;
+                    return extra;
+                }());
+    for (const auto& [group, counted] : f.quiets) std::printf(" %s %d", group.c_str(), counted.first);
+    std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        if (argc < 2) throw std::runtime_error("usage: listen_figures CORPUS [--aubio METHOD=FOLDER]... [--set NAME=VALUE]... [--margins] [--line]");
+        const std::string folder = argv[1];
+        std::vector<Detector> detectors;
+        bool margins = false, line = false;
+        double margin = 0.4;
+        std::vector<std::pair<std::string, std::string>> aubio;
+        for (int i = 2; i < argc; ++i) {
+            const std::string arg = argv[i];
+            if (arg == "--set" && i + 1 < argc) setting(argv[++i]);
+            else if (arg == "--aubio" && i + 1 < argc) {
+                const std::string spec = argv[++i];
+                const auto equals = spec.find('=');
+                aubio.emplace_back(spec.substr(0, equals), spec.substr(equals + 1));
+            } else if (arg == "--margin" && i + 1 < argc) margin = std::stod(argv[++i]);
+            else if (arg == "--margins") margins = true;
+            else if (arg == "--line") line = true;
+            else if (arg == "--details") details = true;
+            else throw std::runtime_error("unknown option " + arg);
+        }
+        const auto manifest = corpus::readManifest(folder + "/corpus.tsv");
+        if (!manifest) throw std::runtime_error("cannot read " + folder + "/corpus.tsv");
+        Loaded loaded{folder, {}};
+        detectors.push_back({"listen", [](const std::string&, const Sound& s, long from, long to) { return ours(s, from, to); }});
+        for (const auto& [method, dir] : aubio) {
+            // METHOD-BUFFER-HOP, as bench/listen-figures.sh names each run.
+            int window = 2048, hop = 256;
+            std::sscanf(method.c_str(), "%*[a-z]-%d-%d", &window, &hop);
+            detectors.push_back(aubioDetector(method, dir, hop, window));
+        }
+        if (margins) {
+            std::printf("answers heard in the game's sounds, by the margin after each sound's end (listen)\n");
+            std::printf("margin ms");
+            for (const auto& g : manifest->games)
+                if (g.rate == 44100 && g.sound == "1.wav") std::printf("  %8s", g.room.c_str());
+            std::printf("\n");
+            for (int ms = 0; ms <= 800; ms += 50) {
+                const Figures f = measure(*manifest, loaded, detectors.front(), ms / 1000.0);
+                std::printf("%9d  %8d  %8d\n", ms, f.quiets.at("game, raw").first, f.quiets.at("game, rooms").first);
+            }
+            return 0;
+        }
+        std::vector<std::string> names;
+        std::vector<Figures> all;
+        for (const Detector& detector : detectors) {
+            names.push_back(detector.name);
+            all.push_back(measure(*manifest, loaded, detector, margin));
+            if (line) {
+                printLine(all.back());
+                return 0;
+            }
+        }
+        all.front().cpuPercent = cpuPercent(*manifest, loaded);
+        printTable(names, all);
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "listen_figures: %s\n", e.what());
+        return 1;
+    }
+}
