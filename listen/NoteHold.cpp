@@ -47,7 +47,7 @@ bool NoteHold::voiced(const Pitch& frame) const {
 }
 
 double NoteHold::steadyMedian(std::size_t count, double steady) {
-    if (seen < count) return 0;
+    if (sinceReset < count) return 0;
     for (std::size_t b = 0; b < count; ++b) {
         sorted[b] = frameBack(b);
         if (sorted[b] == 0) return 0;
@@ -66,6 +66,7 @@ std::optional<Heard> NoteHold::push(const Pitch& frame) {
     recent[next] = midi;
     next = (next + 1) % recent.size();
     seen = std::min(seen + 1, recent.size());
+    sinceReset = std::min(sinceReset + 1, recent.size());
     if (holding) {
         goneRun = isVoiced && foldedDistance(midi, heldPitch) <= SameNoteSemitones ? 0 : goneRun + 1;
         if (goneRun >= endFrames) holding = false;
@@ -109,9 +110,13 @@ std::size_t NoteHold::onsetsBetween(std::size_t newest, std::size_t oldest) cons
 }
 
 void NoteHold::reset() {
-    std::fill(recent.begin(), recent.end(), 0.0);
-    next = 0;
-    seen = 0;
+    // The pause stands in the ring as a gap: a sound heard after it began after it.
+    for (std::size_t g = 0; g < GapFrames; ++g) {
+        recent[next] = 0;
+        next = (next + 1) % recent.size();
+        seen = std::min(seen + 1, recent.size());
+    }
+    sinceReset = 0;
     holding = false;
     goneRun = 0;
 }

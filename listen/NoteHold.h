@@ -18,17 +18,17 @@ namespace listen {
 
 struct HoldRules {
     // A note out of quiet, steady and near a note of the scale, is decided soon:
-    double holdSeconds = 0.06;      // how long it must stay steady
-    double steadyCents = 15;        // how far each frame of the hold may be from their median
-    double calmSeconds = 1.5;       // how far back the sounds begun before it are counted
+    double holdSeconds = 0.05;      // how long it must stay steady
+    double steadyCents = 25;        // how far each frame of the hold may be from their median
+    double calmSeconds = 2.0;       // how far back the sounds begun before it are counted
     int calmOnsets = 2;             // how many may have begun there (speech begins several a second)
-    double boundaryCents = 30;      // how far from its nearest note it may be
+    double boundaryCents = 35;      // how far from its nearest note it may be
     // Any other note must hold longer:
-    double longHoldSeconds = 0.25;
+    double longHoldSeconds = 0.3;
     double longSteadyCents = 35;
 
     double endSeconds = 0.1;        // how long a note must be gone to have ended
-    double minimumClarity = 0.8;    // a frame less periodic than this is no note
+    double minimumClarity = 0.7;    // a frame less periodic than this is no note
     double gateDbfs = -50;          // a frame quieter than this is no note
 };
 
@@ -38,7 +38,9 @@ public:
 
     // The next frame; a note when it completes a held note.
     std::optional<Heard> push(const Pitch& frame);
-    // Drops what was half heard and the note held, if any.
+    // Drops what was half heard and the note held, if any. How many sounds
+    // began before is kept: listening paused while the game played its own
+    // sound, and talk around it has not stopped for that.
     void reset();
 
 private:
@@ -48,7 +50,7 @@ private:
 
     HoldRules rules;
     double gateRms;
-    // The median of the last `count` frames, when all are voiced and within `steady` semitones of it; else 0.
+    // The median of the last `count` frames' pitches, when all are voiced and within `steady` semitones of it; else 0.
     double steadyMedian(std::size_t count, double steady);
 
     // How many voiced stretches began among the frames from `newest` back to `oldest` frames ago.
@@ -58,6 +60,7 @@ private:
     std::vector<double> recent;  // the pitches of the last frames, a ring; 0 for an unvoiced frame
     std::vector<double> sorted;  // scratch for a median
     std::size_t next = 0, seen = 0;
+    std::size_t sinceReset = 0;  // frames pushed since the last reset, up to the ring's size
     bool holding = false;        // a note was decided and has not gone
     double heldPitch = 0;        // its pitch, in MIDI notes
     int heldClass = 0;

@@ -15,6 +15,14 @@
 
 namespace listen {
 
+// How long after one of the game's own sounds has ended, as the microphone
+// hears it, listening may start again: its ring in a classroom (0.4 to 0.6 s
+// to die away by 60 dB) is then no note. Measured: no note was heard of the
+// game's sounds in rooms ringing up to 1 s from 0.1 s before their end on;
+// the margin keeps a quarter of a second more. The capture's own delay
+// behind the player comes on top (the shell knows it).
+inline constexpr double ResumeMargin = 0.25;
+
 // Every setting has the value measured best for the game (bench/listen-figures.sh).
 struct ListenerSettings {
     TrackerSettings tracker;

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "Hearing.h"
 #include "Manifest.h"
 #include "WavRead.h"
 #include "listen/NoteHold.h"
@@ -41,28 +42,22 @@ struct Decision {
     listen::Heard heard;
 };
 
+using corpus::Pieces;
+
 // One way of hearing: our listener, or aubio's frames through our decision.
 struct Detector {
     std::string name;
-    // The answers heard in samples [from, to) of a file, listening from `from` afresh.
-    std::function<std::vector<Decision>(const std::string& file, const Sound& sound, long from, long to)> hear;
+    // The answers heard in pieces of a file, listening to each afresh (reset
+    // at its start, as the game does when it listens again).
+    std::function<std::vector<Decision>(const std::string& file, const Sound& sound, const Pieces& pieces)> hear;
 };
-
-constexpr long Block = 441;  // 10 ms at 44.1 kHz: what a capture hands over
 
 listen::ListenerSettings settings;
 bool details = false;  // --details: every note named wrong, missed or answered twice, and every false answer
 
-std::vector<Decision> ours(const Sound& sound, long from, long to) {
-    listen::NoteListener listener(sound.rate, settings);
+std::vector<Decision> ours(const Sound& sound, const Pieces& pieces) {
     std::vector<Decision> out;
-    to = std::min<long>(to, static_cast<long>(sound.samples.size()));
-    for (long at = from; at < to; at += Block) {
-        const long n = std::min(Block, to - at);
-        if (auto heard = listener.feed(std::span<const float>(sound.samples).subspan(static_cast<std::size_t>(at),
-                                                                                    static_cast<std::size_t>(n))))
-            out.push_back({from + heard->atSample, *heard});
-    }
+    for (const corpus::Answer& a : corpus::hear(sound, pieces, settings)) out.push_back({a.at, a.heard});
     return out;
 }
 
@@ -88,21 +83,25 @@ const std::vector<std::pair<long, double>>& framesOf(AubioFrames& aubio, const s
 Detector aubioDetector(const std::string& method, const std::string& folder, int hop, int window) {
     auto frames = std::make_shared<AubioFrames>();
     frames->hop = hop;
-    return {method, [=](const std::string& file, const Sound& sound, long from, long to) {
+    return {method, [=](const std::string& file, const Sound& sound, const Pieces& pieces) {
                 listen::HoldRules rules = settings.hold;
                 rules.minimumClarity = 0;  // aubio's own tolerance and silence threshold are its voicing
                 rules.gateDbfs = -1000;
                 listen::NoteHold hold(static_cast<double>(hop) / sound.rate, rules);
                 std::vector<Decision> out;
-                for (const auto& [at, hz] : framesOf(*frames, folder, file)) {
+                const auto& all = framesOf(*frames, folder, file);
+                for (const auto& [from, to] : pieces) {
+                    hold.reset();
                     // Only frames whose whole window is past `from`: what a detector reset there has.
-                    if (at - window + 1 < from || at >= to) continue;
-                    listen::Pitch pitch;
-                    pitch.frequency = hz > 0 ? hz : 0;
-                    pitch.clarity = 1;
-                    pitch.rms = 1;
-                    pitch.atSample = at;
-                    if (auto heard = hold.push(pitch)) out.push_back({at, *heard});
+                    const auto first = std::lower_bound(all.begin(), all.end(), std::make_pair(from + window - 1, -1e300));
+                    for (auto frame = first; frame != all.end() && frame->first < to; ++frame) {
+                        listen::Pitch pitch;
+                        pitch.frequency = frame->second > 0 ? frame->second : 0;
+                        pitch.clarity = 1;
+                        pitch.rms = 1;
+                        pitch.atSample = frame->first;
+                        if (auto heard = hold.push(pitch)) out.push_back({frame->first, *heard});
+                    }
                 }
                 return out;
             }};
@@ -148,14 +147,16 @@ const char* groupOf(const std::string& kind) {
     return "room noise";
 }
 
-Figures measure(const Manifest& manifest, Loaded& loaded, const Detector& detector, double marginSeconds) {
+// byRoom, when given, counts the answers heard in the game's sounds, by room.
+Figures measure(const Manifest& manifest, Loaded& loaded, const Detector& detector, double marginSeconds,
+                std::map<std::string, std::pair<int, int>>* byRoom = nullptr) {
     Figures figures;
     std::map<std::string, std::vector<Decision>> heardIn;  // each take heard whole
     const auto heardWhole = [&](const std::string& file) -> const std::vector<Decision>& {
         auto found = heardIn.find(file);
         if (found != heardIn.end()) return found->second;
         const Sound& sound = loaded(file);
-        return heardIn[file] = detector.hear(file, sound, 0, static_cast<long>(sound.samples.size()));
+        return heardIn[file] = detector.hear(file, sound, {{0, static_cast<long>(sound.samples.size())}});
     };
     for (const corpus::NoteEntry& note : manifest.notes) {
         const std::vector<Decision>& decisions = heardWhole(note.file);
@@ -208,19 +209,46 @@ Figures measure(const Manifest& manifest, Loaded& loaded, const Detector& detect
         count += answers;
         minutes += static_cast<double>(quiet.toSample - quiet.fromSample) / quiet.rate / 60;
     }
+    // Speech heard as the game listens: 3 s at a time, then a pause of 2 s
+    // (the game's own sound) after which listening resumes afresh.
+    for (const corpus::QuietEntry& quiet : manifest.quiets) {
+        if (quiet.rate != 44100 || quiet.kind != "speech") continue;
+        const Sound& sound = loaded(quiet.file);
+        auto& [count, minutes] = figures.quiets["speech, listening paused 2 s every 3 s"];
+        const long listened = 3 * quiet.rate, paused = 2 * quiet.rate;
+        Pieces pieces;
+        for (long from = quiet.fromSample; from < quiet.toSample; from += listened + paused) {
+            pieces.emplace_back(from, std::min(quiet.toSample, from + listened));
+            minutes += static_cast<double>(pieces.back().second - from) / quiet.rate / 60;
+        }
+        count += static_cast<int>(detector.hear(quiet.file, sound, pieces).size());
+    }
     // The game's sounds: listening stops at each sound's start and starts
     // again, afresh, a margin after its end, until the next sound starts.
+    std::map<std::string, std::vector<std::pair<const corpus::GameEntry*, std::pair<long, long>>>> byFile;
     for (std::size_t i = 0; i < manifest.games.size(); ++i) {
         const corpus::GameEntry& game = manifest.games[i];
         if (game.rate != 44100) continue;
-        const Sound& sound = loaded(game.file);
         const long from = game.endSample + std::lround(marginSeconds * game.rate);
         const bool last = i + 1 == manifest.games.size() || manifest.games[i + 1].file != game.file;
-        const long to = last ? static_cast<long>(sound.samples.size()) : manifest.games[i + 1].startSample;
+        const long to = last ? static_cast<long>(loaded(game.file).samples.size()) : manifest.games[i + 1].startSample;
         auto& [count, minutes] = figures.quiets[game.room == "raw" ? "game, raw" : "game, rooms"];
         // Minutes of the game's sounds, sound and ring: the time the game plays them.
         minutes += static_cast<double>(to - game.startSample) / game.rate / 60;
-        if (from < to) count += static_cast<int>(detector.hear(game.file, sound, from, to).size());
+        byFile[game.file].push_back({&game, {from, to}});
+    }
+    for (const auto& [file, stretches] : byFile) {
+        Pieces pieces;
+        for (const auto& [_, piece] : stretches)
+            if (piece.first < piece.second) pieces.push_back(piece);
+        const corpus::GameEntry& first = *stretches.front().first;
+        for (const Decision& d : detector.hear(file, loaded(file), pieces)) {
+            ++figures.quiets[first.room == "raw" ? "game, raw" : "game, rooms"].first;
+            if (byRoom) ++(*byRoom)[first.room].first;
+            if (details)
+                std::printf("%s: %s heard %d %+.0f at %.3f s\n", detector.name.c_str(), file.c_str(), d.heard.midiNote,
+                            d.heard.cents, static_cast<double>(d.at) / first.rate);
+        }
     }
     return figures;
 }
@@ -233,7 +261,7 @@ double cpuPercent(const Manifest& manifest, Loaded& loaded) {
     for (const std::string& file : files) {
         const Sound& sound = loaded(file);
         const auto start = std::chrono::steady_clock::now();
-        const auto decisions = ours(sound, 0, static_cast<long>(sound.samples.size()));
+        const auto decisions = ours(sound, {{0, static_cast<long>(sound.samples.size())}});
         spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         audio += static_cast<double>(sound.samples.size()) / sound.rate;
         if (decisions.size() > 1000000) std::puts("");  // keeps the work from being optimised away
@@ -346,6 +374,12 @@ void printTable(const std::vector<std::string>& names, const std::vector<Figures
 
 void printLine(const Figures& f) {
     const NoteScore& clean = f.byVariant.at("clean");
+    double worstMedian = 0, worstP95 = 0;
+    for (const auto& [_, s] : f.cleanByInstrument) {
+        worstMedian = std::max(worstMedian, percentile(s.delays, 0.5));
+        worstP95 = std::max(worstP95, percentile(s.delays, 0.95));
+    }
+    std::printf("worst instrument median %3.0f p95 %3.0f | ", worstMedian, worstP95);
     std::printf("median %3.0f p95 %3.0f | wrong clean %d noisy %d detuned %d vibrato %d | missed %d/%d/%d/%d | extra %d |",
                 percentile(clean.delays, 0.5), percentile(clean.delays, 0.95), clean.wrong,
                 f.byVariant.at("noisy").wrong, f.byVariant.at("detuned").wrong, f.byVariant.at("vibrato").wrong,
@@ -385,7 +419,7 @@ int main(int argc, char** argv) {
         const auto manifest = corpus::readManifest(folder + "/corpus.tsv");
         if (!manifest) throw std::runtime_error("cannot read " + folder + "/corpus.tsv");
         Loaded loaded{folder, {}};
-        detectors.push_back({"listen", [](const std::string&, const Sound& s, long from, long to) { return ours(s, from, to); }});
+        detectors.push_back({"listen", [](const std::string&, const Sound& s, const Pieces& p) { return ours(s, p); }});
         for (const auto& [method, dir] : aubio) {
             // METHOD-BUFFER-HOP, as bench/listen-figures.sh names each run.
             int window = 2048, hop = 256;
@@ -393,14 +427,21 @@ int main(int argc, char** argv) {
             detectors.push_back(aubioDetector(method, dir, hop, window));
         }
         if (margins) {
-            std::printf("answers heard in the game's sounds, by the margin after each sound's end (listen)\n");
-            std::printf("margin ms");
-            for (const auto& g : manifest->games)
-                if (g.rate == 44100 && g.sound == "1.wav") std::printf("  %8s", g.room.c_str());
-            std::printf("\n");
-            for (int ms = 0; ms <= 800; ms += 50) {
-                const Figures f = measure(*manifest, loaded, detectors.front(), ms / 1000.0);
-                std::printf("%9d  %8d  %8d\n", ms, f.quiets.at("game, raw").first, f.quiets.at("game, rooms").first);
+            // Listening resumed at the margin after each sound's end (before it, when negative).
+            std::printf("answers heard in the game's %s sounds, by when listening resumes after each sound's end\n",
+                        "twelve");
+            std::map<std::string, std::pair<int, int>> byRoom;
+            for (int ms = -600; ms <= 600; ms += 50) {
+                byRoom.clear();
+                measure(*manifest, loaded, detectors.front(), ms / 1000.0, &byRoom);
+                if (ms == -600) {
+                    std::printf("%10s", "margin ms");
+                    for (const auto& [room, _] : byRoom) std::printf(" %6s", room.c_str());
+                    std::printf("\n");
+                }
+                std::printf("%10d", ms);
+                for (const auto& [room, counted] : byRoom) std::printf(" %6d", counted.first);
+                std::printf("\n");
             }
             return 0;
         }

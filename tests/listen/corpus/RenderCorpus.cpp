@@ -46,7 +46,7 @@ constexpr double VibratoCents = 35, VibratoHz = 5.5;
 constexpr const char* GameSounds[] = {"1.wav", "2.wav", "3.wav", "4.wav", "5.wav", "6.wav",
                                       "7.wav", "8.wav", "9.wav", "10.wav", "11.wav", "(note).wav"};
 constexpr double GameSlotSeconds = 2.5;  // a sound (1.5 s at most) and a second of its ring
-constexpr double RoomSeconds[] = {0.4, 0.5, 0.6};
+constexpr double RoomSeconds[] = {0.4, 0.5, 0.6, 1.0};  // 1 s: a hall, beyond a classroom
 constexpr double RoomPeakDbfs = -3;      // the microphone hears the game loud: the longest ring
 
 // How far a note is from wantedHz, in cents: the median of its first four
