@@ -16,11 +16,13 @@
 namespace listen {
 
 // How long after one of the game's own sounds has ended, as the microphone
-// hears it, listening may start again: its ring in a classroom (0.4 to 0.6 s
-// to die away by 60 dB) is then no note. Measured: no note was heard of the
-// game's sounds in rooms ringing up to 1 s from 0.1 s before their end on;
-// the margin keeps a quarter of a second more. The capture's own delay
-// behind the player comes on top (the shell knows it).
+// hears it, listening may start again: its ring is then no note. Measured
+// (bench/listen-figures.sh) on the twelve sounds played loud into simulated
+// rooms: none was heard from 0.1 s before their end on in classrooms that
+// ring 0.4 to 0.6 s (to -60 dB), nor from 50 ms after it in a hall that
+// rings 1 s; the margin keeps 0.2 s more. The delay of the sound on its way
+// to the speakers and back from the microphone comes on top: the shell
+// knows it.
 inline constexpr double ResumeMargin = 0.25;
 
 // Every setting has the value measured best for the game (bench/listen-figures.sh).

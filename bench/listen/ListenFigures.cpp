@@ -4,14 +4,17 @@
 // own, with the same hop as aubio's and the same rules, so that only the
 // pitch of each frame differs.
 //
-//   listen_figures CORPUS [--aubio METHOD=FOLDER]... [--set NAME=VALUE]... [--margins] [--line]
+//   listen_figures CORPUS [--aubio METHOD-WINDOW-HOP=FOLDER [--cpu METHOD-WINDOW-HOP=PERCENT]]...
+//                  [--set NAME=VALUE]... [--margin SECONDS] [--margins] [--line] [--details]
 //
 // FOLDER holds aubiopitch's output for each WAV of the corpus, FILE.txt,
-// written with -T samples -u Hz. --set changes one of the listener's
-// settings (method, window, hop, hold, steady, end, clarity, gate); --line
-// prints one line of the main figures, for a sweep of the settings;
-// --margins prints the answers heard in the game's sounds' rooms by the
-// margin waited after each sound's end.
+// written with -T samples -u Hz; --cpu gives the CPU it took. --set changes
+// one of the listener's settings (see setting() below); --margin is how long
+// after each of the game's sounds listening starts again (listen::ResumeMargin);
+// --line prints one line of the main figures, for a sweep of the settings;
+// --margins prints the answers heard in the game's sounds' rooms by that
+// margin; --details prints every note named wrong, missed or answered twice,
+// and every false answer.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -236,6 +239,7 @@ Figures measure(const Manifest& manifest, Loaded& loaded, const Detector& detect
         // Minutes of the game's sounds, sound and ring: the time the game plays them.
         minutes += static_cast<double>(to - game.startSample) / game.rate / 60;
         byFile[game.file].push_back({&game, {from, to}});
+        if (byRoom) (*byRoom)[game.room];  // every room has its column, answers or none
     }
     for (const auto& [file, stretches] : byFile) {
         Pieces pieces;
@@ -401,8 +405,9 @@ int main(int argc, char** argv) {
         const std::string folder = argv[1];
         std::vector<Detector> detectors;
         bool margins = false, line = false;
-        double margin = 0.4;
+        double margin = listen::ResumeMargin;
         std::vector<std::pair<std::string, std::string>> aubio;
+        std::map<std::string, double> givenCpu;  // aubio's, measured by the script
         for (int i = 2; i < argc; ++i) {
             const std::string arg = argv[i];
             if (arg == "--set" && i + 1 < argc) setting(argv[++i]);
@@ -410,6 +415,10 @@ int main(int argc, char** argv) {
                 const std::string spec = argv[++i];
                 const auto equals = spec.find('=');
                 aubio.emplace_back(spec.substr(0, equals), spec.substr(equals + 1));
+            } else if (arg == "--cpu" && i + 1 < argc) {
+                const std::string spec = argv[++i];
+                const auto equals = spec.find('=');
+                givenCpu[spec.substr(0, equals)] = std::stod(spec.substr(equals + 1));
             } else if (arg == "--margin" && i + 1 < argc) margin = std::stod(argv[++i]);
             else if (arg == "--margins") margins = true;
             else if (arg == "--line") line = true;
@@ -450,6 +459,7 @@ int main(int argc, char** argv) {
         for (const Detector& detector : detectors) {
             names.push_back(detector.name);
             all.push_back(measure(*manifest, loaded, detector, margin));
+            if (givenCpu.count(detector.name)) all.back().cpuPercent = givenCpu[detector.name];
             if (line) {
                 printLine(all.back());
                 return 0;
