@@ -54,6 +54,15 @@ done
 
 echo "== The listener beside aubio, on the corpus at 44.1 kHz, and its clean notes at 48 kHz ($audio_seconds s of audio)"
 "$build/listen_figures" "$corpus" "${aubio[@]}" "${cpu[@]}"
+
+# The same listener built by em++ and run under node, whose WebAssembly
+# engine is the browser's (when Emscripten is installed: WEB_PACKAGES).
+if command -v em++ >/dev/null; then
+    export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+    em++ -O3 -std=c++20 -I. -Itests/listen/corpus -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node \
+        listen/*.cpp tests/listen/corpus/{WavRead,Manifest,Hearing}.cpp bench/listen/ListenCpu.cpp -o "$work/listen_cpu.js"
+    echo "CPU in WebAssembly (em++ -O3, node): $(node --no-experimental-fetch "$work/listen_cpu.js" "$corpus")"
+fi
 echo
 echo "Goals: median within 100 ms of the onset, 95th percentile within 200 ms; no wrong name on clean"
 echo "notes, at most 1 in 100 at 20 dB noise; no false answer in silence, noise or the game's own"

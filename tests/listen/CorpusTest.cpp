@@ -74,7 +74,7 @@ TakeHeard hearTake(const Take& take) {
         std::vector<Answer> mine;
         for (const Answer& a : answers)
             if (a.at >= note->onSample && a.at < note->untilSample) mine.push_back(a);
-        const std::string name = std::to_string(note->midi) + (note->cents ? " detuned " + std::to_string(static_cast<int>(note->cents)) : "");
+        const std::string name = std::to_string(note->midi) + (note->cents != 0 ? " detuned " + std::to_string(static_cast<int>(note->cents)) : "");
         if (mine.empty()) {
             ++result.missed;
             result.faults.push_back(name + ": missed");
