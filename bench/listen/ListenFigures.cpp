@@ -58,9 +58,9 @@ struct Detector {
 listen::ListenerSettings settings;
 bool details = false;  // --details: every note named wrong, missed or answered twice, and every false answer
 
-std::vector<Decision> ours(const Sound& sound, const Pieces& pieces) {
+std::vector<Decision> ours(const Sound& sound, const Pieces& pieces, const listen::ListenerSettings& with = settings) {
     std::vector<Decision> out;
-    for (const corpus::Answer& a : corpus::hear(sound, pieces, settings)) out.push_back({a.at, a.heard});
+    for (const corpus::Answer& a : corpus::hear(sound, pieces, with)) out.push_back({a.at, a.heard});
     return out;
 }
 
@@ -257,7 +257,7 @@ Figures measure(const Manifest& manifest, Loaded& loaded, const Detector& detect
     return figures;
 }
 
-double cpuPercent(const Manifest& manifest, Loaded& loaded) {
+double cpuPercent(const Manifest& manifest, Loaded& loaded, const listen::ListenerSettings& with = settings) {
     double audio = 0, spent = 0;
     std::vector<std::string> files;
     for (const auto& note : manifest.notes)
@@ -265,7 +265,7 @@ double cpuPercent(const Manifest& manifest, Loaded& loaded) {
     for (const std::string& file : files) {
         const Sound& sound = loaded(file);
         const auto start = std::chrono::steady_clock::now();
-        const auto decisions = ours(sound, {{0, static_cast<long>(sound.samples.size())}});
+        const auto decisions = ours(sound, {{0, static_cast<long>(sound.samples.size())}}, with);
         spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         audio += static_cast<double>(sound.samples.size()) / sound.rate;
         if (decisions.size() > 1000000) std::puts("");  // keeps the work from being optimised away
@@ -429,6 +429,14 @@ int main(int argc, char** argv) {
         if (!manifest) throw std::runtime_error("cannot read " + folder + "/corpus.tsv");
         Loaded loaded{folder, {}};
         detectors.push_back({"listen", [](const std::string&, const Sound& s, const Pieces& p) { return ours(s, p); }});
+        if (settings.tracker.method == listen::Method::Mpm) {
+            // The same listener with YIN in place of McLeod's method, for the choice between them.
+            detectors.push_back({"listen, YIN", [](const std::string&, const Sound& s, const Pieces& p) {
+                                     listen::ListenerSettings yin = settings;
+                                     yin.tracker.method = listen::Method::Yin;
+                                     return ours(s, p, yin);
+                                 }});
+        }
         for (const auto& [method, dir] : aubio) {
             // METHOD-BUFFER-HOP, as bench/listen-figures.sh names each run.
             int window = 2048, hop = 256;
@@ -463,6 +471,11 @@ int main(int argc, char** argv) {
             if (line) {
                 printLine(all.back());
                 return 0;
+            }
+            if (detector.name == "listen, YIN") {
+                listen::ListenerSettings yin = settings;
+                yin.tracker.method = listen::Method::Yin;
+                all.back().cpuPercent = cpuPercent(*manifest, loaded, yin);
             }
         }
         all.front().cpuPercent = cpuPercent(*manifest, loaded);
