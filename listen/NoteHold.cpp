@@ -9,8 +9,7 @@ namespace {
 
 // A frame within this of the held note, in any octave, goes on with it.
 constexpr double SameNoteSemitones = 1.0;
-// A steady pitch this far from the held note, in any octave, is another note;
-// a frame before a note this far from it is of another sound.
+// A steady pitch this far from the held note, in any octave, is another note.
 constexpr double OtherNoteSemitones = 0.6;
 // A voiced stretch begins after at least this many unvoiced frames: a
 // note's frame or two that are less periodic than the rest start none.
@@ -78,7 +77,8 @@ std::optional<Heard> NoteHold::push(const Pitch& frame) {
         // Out of calm: few sounds began in the time before this one's beginning.
         std::size_t begun = 0;
         while (begun < seen && frameBack(begun) != 0) ++begun;
-        const bool calm = onsetsBetween(begun, std::min(seen, calmFrames)) <= static_cast<std::size_t>(std::max(0, rules.calmOnsets));
+        const std::size_t before = onsetsBetween(begun, std::min(seen, calmFrames));
+        const bool calm = before <= static_cast<std::size_t>(std::max(0, rules.calmOnsets));
         const double cents = 100 * std::abs(median - std::round(median));
         if (!calm || cents > rules.boundaryCents) median = 0;
     }

@@ -1,12 +1,14 @@
 #pragma once
 // The decision that a note is held: the frames of a stretch long enough all
-// voiced and steady around one pitch. A note that begins out of quiet is
-// given a short stretch; one that comes out of other voiced sound (speech,
-// whose vowels are often as steady as a short note) or that lies near the
-// middle between two notes must hold longer. One held note is one answer:
-// after a decision nothing more is decided until that note has gone (long
-// enough for a note to end) or another note is held in its place. The note
-// is judged by its pitch class: an octave's jump within it changes nothing.
+// voiced and steady around one pitch. A note that begins out of calm (few
+// sounds began in the two seconds before it) and lies near a note of the
+// scale is decided after a short stretch; amid speech, whose vowels are
+// often as steady as a short note but begin several a second, or near the
+// middle between two notes, it must hold longer. One held note is one
+// answer: after a decision nothing more is decided until that note has gone
+// (long enough for a note to end) or another note is held in its place. The
+// note is judged by its pitch class: an octave's jump within it changes
+// nothing. Measured on the corpus (bench/listen-figures.sh).
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -17,7 +19,7 @@
 namespace listen {
 
 struct HoldRules {
-    // A note out of quiet, steady and near a note of the scale, is decided soon:
+    // A note out of calm, steady and near a note of the scale, is decided soon:
     double holdSeconds = 0.05;      // how long it must stay steady
     double steadyCents = 25;        // how far each frame of the hold may be from their median
     double calmSeconds = 2.0;       // how far back the sounds begun before it are counted
@@ -47,15 +49,14 @@ private:
     bool voiced(const Pitch& frame) const;
     // The pitch of the frame `back` frames before the newest (0: the newest), in MIDI notes; 0 when unvoiced.
     double frameBack(std::size_t back) const { return recent[(next + recent.size() - 1 - back) % recent.size()]; }
-
-    HoldRules rules;
-    double gateRms;
-    // The median of the last `count` frames' pitches, when all are voiced and within `steady` semitones of it; else 0.
+    // The median of the last `count` frames' pitches, when all are voiced and
+    // within `steady` semitones of it; else 0.
     double steadyMedian(std::size_t count, double steady);
-
     // How many voiced stretches began among the frames from `newest` back to `oldest` frames ago.
     std::size_t onsetsBetween(std::size_t newest, std::size_t oldest) const;
 
+    HoldRules rules;
+    double gateRms;
     std::size_t holdFrames, longHoldFrames, calmFrames, endFrames;
     std::vector<double> recent;  // the pitches of the last frames, a ring; 0 for an unvoiced frame
     std::vector<double> sorted;  // scratch for a median
