@@ -20,7 +20,7 @@ pcm=clocked
 systems=()
 for a in "$@"; do case $a in PCM=*) pcm=${a#PCM=} ;; *) systems+=("$a") ;; esac; done
 [ ${#systems[@]} -gt 0 ] || systems=(alsa sdl)
-plugin="$build/tests/libasound_module_pcm_quintavo_clocked.so"
+plugin="$build/tests/sound/libasound_module_pcm_quintavo_clocked.so"
 [ -x "$build/xtest_click" ] && [ -f "$plugin" ] || { echo "alsa figures: xtest_click or the clocked PCM not built"; exit 0; }
 work=$(mktemp -d)
 game= xvfb=
@@ -31,10 +31,10 @@ start_xvfb "$work"
 
 hz=$(getconf CLK_TCK)
 source "$(dirname "$0")/cpu-time.sh"
+source "$(dirname "$0")/stats.sh"
 # Each live thread's time on a CPU in ns, by name.
 threads() { for t in /proc/"$1"/task/*; do echo "$(tr ' ' _ <"$t/comm") $(cut -d' ' -f1 "$t/schedstat")"; done | sort; }
 spent() { join "$1" "$2" | awk '{d = ($3 - $2) / 1000; if (d > 0) printf "%s %d us, ", $1, d}'; }
-stats() { sort -n | awk '{a[NR]=$1} END {if (NR) printf "median %.2f (min %.2f, max %.2f) over %d", a[int((NR+1)/2)], a[1], a[NR], NR}'; }
 click() { "$build/xtest_click" "$main" $((484 + 40 * ($1 % 3))) 439; }
 quiets=(0.05 1.1 1.2 2 12 1.15 0.5 3)
 
@@ -81,11 +81,11 @@ for system in "${systems[@]}"; do
     done
     echo "== $system on the $pcm PCM ($runs runs, a fresh game each)"
     if [ -s "$work/onsets" ]; then
-        echo "click to first sample, ms: first of a run $(awk '$1 == 1 && $2 != "never" {print $2}' "$work/onsets" | stats);" \
-             "after a quiet $(awk '$1 > 1 && $2 != "never" {print $2}' "$work/onsets" | stats); never heard: $(grep -c never "$work/onsets" || true)"
+        echo "click to first sample, ms: first of a run $(awk '$1 == 1 && $2 != "never" {print $2}' "$work/onsets" | stats_over 2);" \
+             "after a quiet $(awk '$1 > 1 && $2 != "never" {print $2}' "$work/onsets" | stats_over 2); never heard: $(grep -c never "$work/onsets" || true)"
         for i in "${!quiets[@]}"; do
             [ "$i" -gt 0 ] || continue
-            echo "  after ${quiets[$((i - 1))]} s: $(awk -v k=$((i + 1)) '$1 == k && $2 != "never" {print $2}' "$work/onsets" | stats)"
+            echo "  after ${quiets[$((i - 1))]} s: $(awk -v k=$((i + 1)) '$1 == k && $2 != "never" {print $2}' "$work/onsets" | stats_over 2)"
         done
     fi
     cat "$work/report"

@@ -35,6 +35,7 @@ rss_kb() { awk '/VmRSS/ {print $2}' "/proc/$1/status"; }
 # The process's own memory, without the pages of shared libraries and fonts.
 anon_kb() { awk '/RssAnon/ {print $2}' "/proc/$1/status"; }
 source "$(dirname "$0")/cpu-time.sh"
+source "$(dirname "$0")/stats.sh"
 
 # One launch: prints "ms rss_kb" once the main window is up.
 launch() {
@@ -60,10 +61,6 @@ launch() {
     echo "$ms $(rss_kb "$pid") $(anon_kb "$pid") $pid"
 }
 
-stats() {  # median min max of the numbers on stdin
-    sort -n | awk '{a[NR]=$1} END {printf "%.1f (min %.1f, max %.1f)", a[int((NR+1)/2)], a[1], a[NR]}'
-}
-
 # Rounds alternate the three programs, so that a slower stretch of the
 # machine weighs on all of them alike; each round gives its own ratios.
 : >"$work/bare" && : >"$work/empty" && : >"$work/prompt" && : >"$work/game" && : >"$work/ratios"
@@ -80,10 +77,7 @@ done
 
 field() { cut -d' ' -f"$1" "$2"; }
 mib() { awk '{print $1 / 1024}'; }
-ratio() {  # median min max of the per-round ratios in column $1
-    field "$1" "$work/ratios" | sort -n |
-        awk '{a[NR]=$1} END {printf "%.3f (min %.3f, max %.3f)", a[int((NR+1)/2)], a[1], a[NR]}'
-}
+ratio() { field "$1" "$work/ratios" | stats 3; }  # of the per-round ratios in column $1
 
 echo "launch to the first window's MapNotify, ms, median (min, max) of $rounds rounds:"
 echo "  bare Qt window: $(field 1 "$work/bare" | stats)"
@@ -125,9 +119,8 @@ for spell in 1 2 3; do
     on_cpu "$pid" >"$work/gu1" && on_cpu "$clock" >"$work/cu1"
     echo "$((g1 - g0)) $(spent_us "$work/gu0" "$work/gu1") $((c1 - c0)) $(spent_us "$work/cu0" "$work/cu1")" >>"$work/idle"
 done
-stats3() { sort -n | awk '{a[NR]=$1} END {printf "%.3f (min %.3f, max %.3f)", a[int((NR+1)/2)], a[1], a[NR]}'; }
-percent_of() { awk -v hz="$hz" -v col="$1" '{print $col * 100 / hz / 30}' "$work/idle" | stats3; }
-exact_of() { awk -v col="$1" '{print $col / 300000}' "$work/idle" | stats3; }
+percent_of() { awk -v hz="$hz" -v col="$1" '{print $col * 100 / hz / 30}' "$work/idle" | stats 3; }
+exact_of() { awk -v col="$1" '{print $col / 300000}' "$work/idle" | stats 3; }
 echo "idle CPU, % of a core over 30 s, 3 spells (target 0.05 %, with the sound server):"
 echo "  Quintavo, as clock ticks of 1/$hz s: $(percent_of 1); exact: $(exact_of 2)"
 echo "  bare Qt clock, as clock ticks:      $(percent_of 3); exact: $(exact_of 4)"

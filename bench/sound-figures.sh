@@ -37,8 +37,8 @@ start_xvfb "$work"
 
 hz=$(getconf CLK_TCK)
 source "$(dirname "$0")/cpu-time.sh"
+source "$(dirname "$0")/stats.sh"
 percent() { echo "$1 * 100 / $hz / $2" | bc -l | awk '{printf "%.3f\n", $1}'; }
-stats() { sort -n | awk '{a[NR]=$1} END {if (NR) printf "median %.3f (min %.3f, max %.3f) over %d", a[int((NR+1)/2)], a[1], a[NR], NR}'; }
 # The length of the keys' sounds, which the clicks every 3 s must outlast.
 sound_s=$(/usr/bin/python3 -c "import wave; w = wave.open('$build/suoni/9.wav'); print(round(w.getnframes() / w.getframerate(), 3))")
 end=$sound_s
@@ -116,20 +116,20 @@ for server in "${servers[@]}"; do
 
     echo "== $server ($runs runs, a fresh server and game each; keys' sounds $sound_s s long)"
     echo "click to sound at the sink, ms (target: median 15, worst 30):"
-    onset() { grep -E "$1" "$work/$server.onsets" | sed -E 's/.*: (-?[0-9.]+) ms.*/\1/' | stats; }
+    onset() { grep -E "$1" "$work/$server.onsets" | sed -E 's/.*: (-?[0-9.]+) ms.*/\1/' | stats_over 3; }
     echo "  first click of a run: $(onset '^click 1 ')"
     for q in $(printf '%s\n' 0.05 1.10 1.20 2.00 12.00 40.00 "$(printf %.2f "$end")" "$(printf %.2f "$end_after")" | awk '!seen[$0]++'); do
-        echo "  after $q s: $(grep -v '^click 1 ' "$work/$server.onsets" | grep -E "after $q s" | sed -E 's/.*: (-?[0-9.]+) ms.*/\1/' | stats)"
+        echo "  after $q s: $(grep -v '^click 1 ' "$work/$server.onsets" | grep -E "after $q s" | sed -E 's/.*: (-?[0-9.]+) ms.*/\1/' | stats_over 3)"
     done
     echo "  every click: $(onset '^click')"
     echo "  never heard: $(grep -c 'never heard' "$work/$server.onsets" || true); not heard whole: $(grep -c 'NOT heard whole' "$work/$server.onsets" || true); cut off by the next click: $(grep -c 'cut off' "$work/$server.onsets" || true)"
     echo "CPU during play, % of a core (a click every 3 s for 30 s; target: game and server together 2 %):"
-    echo "  game:   $(stats <"$work/$server.play-game")"
-    echo "  server: $(stats <"$work/$server.play-server")"
-    echo "  together: $(awk '{print ($1 + $2) * 100 / '"$hz"' / 30}' "$work/$server.play-ticks" | stats); ticks of 1/$hz s, game and server, per run: $(tr ' \n' '+ ' <"$work/$server.play-ticks")"
+    echo "  game:   $(stats_over 3 <"$work/$server.play-game")"
+    echo "  server: $(stats_over 3 <"$work/$server.play-server")"
+    echo "  together: $(awk '{print ($1 + $2) * 100 / '"$hz"' / 30}' "$work/$server.play-ticks" | stats_over 3); ticks of 1/$hz s, game and server, per run: $(tr ' \n' '+ ' <"$work/$server.play-ticks")"
     echo "CPU while idle, from 2 s after the last sound, game and server together, % of a core over 30 s (target 0.05 %):"
-    echo "  $(cut -d' ' -f1 "$work/$server.idle" | stats); ticks of 1/$hz s, game and server, per run: $(cut -d' ' -f2,3 "$work/$server.idle" | tr ' \n' '+ ' )"
-    echo "  exact: $(awk '{print ($4 + $5) / 300000}' "$work/$server.idle" | stats); microseconds, game and server, per run: $(cut -d' ' -f4,5 "$work/$server.idle" | tr ' \n' '+ ' )"
-    echo "  the server alone before the game started, 30 s: $(cut -d' ' -f1 "$work/$server.baseline" | stats); ticks per run: $(cut -d' ' -f2 "$work/$server.baseline" | tr '\n' ' '); exact, microseconds: $(cut -d' ' -f3 "$work/$server.baseline" | tr '\n' ' ')"
+    echo "  $(cut -d' ' -f1 "$work/$server.idle" | stats_over 3); ticks of 1/$hz s, game and server, per run: $(cut -d' ' -f2,3 "$work/$server.idle" | tr ' \n' '+ ' )"
+    echo "  exact: $(awk '{print ($4 + $5) / 300000}' "$work/$server.idle" | stats_over 3); microseconds, game and server, per run: $(cut -d' ' -f4,5 "$work/$server.idle" | tr ' \n' '+ ' )"
+    echo "  the server alone before the game started, 30 s: $(cut -d' ' -f1 "$work/$server.baseline" | stats_over 3); ticks per run: $(cut -d' ' -f2 "$work/$server.baseline" | tr '\n' ' '); exact, microseconds: $(cut -d' ' -f3 "$work/$server.baseline" | tr '\n' ' ')"
     if [ -n "${VERBOSE:-}" ]; then cat "$work/$server.clicks" "$work/$server.threads"; fi
 done

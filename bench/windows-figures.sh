@@ -25,6 +25,7 @@ cleanup() {
 trap cleanup EXIT
 source "$here/xvfb.sh"
 source "$here/cpu-time.sh"
+source "$here/stats.sh"
 start_xvfb "$work"
 xsetroot -solid '#808080'  # a grey screen behind the windows: the only black is a window's own
 export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
@@ -36,9 +37,6 @@ game='C:\Program Files\Quintavo\quintavo.exe'
 cp "$win/bare_prompt.exe" "$win/bare_clock.exe" "$WINEPREFIX/drive_c/"
 wineserver -p60  # kept between the runs, as on a desktop where Wine is already up
 
-stats() {  # median (min, max) of the numbers on stdin, with $1 decimals (1 unless told)
-    sort -g | awk -v d="${1:-1}" '{v[NR] = $1} END {f = "%." d "f"; printf f " (min " f ", max " f ")\n", v[int((NR + 1) / 2)], v[1], v[NR]}'
-}
 kb() { echo "$(($(stat -c %s "$1") / 1024)) KiB"; }
 
 echo "sizes:"
@@ -67,7 +65,7 @@ echo "  bare Win32 prompt: $(stats <"$work/bare.ms")"
 our_server() {  # the Wine server of this prefix, whatever other prefixes run
     local p
     for p in $(pgrep -x wineserver64; pgrep -x wineserver); do
-        tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && { echo "$p"; return; }
+        tr '\0' '\n' 2>/dev/null <"/proc/$p/environ" | grep -qx "WINEPREFIX=$WINEPREFIX" && { echo "$p"; return; }
     done
 }
 idle() {  # microseconds of CPU over 30 s, the program and Wine's server: "PROGRAM SERVER"

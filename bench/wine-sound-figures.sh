@@ -75,6 +75,7 @@ fi
 
 source "$here/xvfb.sh"
 source "$here/cpu-time.sh"
+source "$here/stats.sh"
 start_xvfb "$work"
 export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d WINEPREFIX="$work/wine"
 "$here/../tests/windows/wine-prefix.sh" "$WINEPREFIX"
@@ -88,7 +89,6 @@ wineserver_pid() {
 
 hz=$(getconf CLK_TCK)
 percent() { echo "$1 * 100 / $hz / $2" | bc -l | awk '{printf "%.3f\n", $1}'; }
-stats() { sort -n | awk '{a[NR]=$1} END {if (NR) printf "median %.1f (min %.1f, max %.1f) over %d", a[int((NR+1)/2)], a[1], a[NR], NR}'; }
 
 launch() {  # starts the program; sets $program and $window
     if [ -n "${GAME:-}" ]; then
@@ -188,22 +188,22 @@ done
 echo "== Wine $(wine --version 2>/dev/null), WASAPI through winepulse to a $server_kind null sink, recorded in pieces of $ONSET_FRAGMENT_MS ms; $runs runs, options: ${options[*]:-default}${BUSY:+; on CPUs $BUSY_CPUS beside two busy loops}"
 echo "click to sound at the sink, ms (target: median 15, worst 30):"
 ms() { sed -E 's/.*: (-?[0-9.]+) ms.*/\1/'; }
-echo "  first click of a run: $(grep '^click 1 ' "$work/onsets" | ms | stats)"
+echo "  first click of a run: $(grep '^click 1 ' "$work/onsets" | ms | stats_over)"
 for q in 0.05 1.10 2.00 12.00 40.00; do
-    echo "  after $q s: $(grep -v '^click 1 ' "$work/onsets" | grep "after $q s" | ms | stats)"
+    echo "  after $q s: $(grep -v '^click 1 ' "$work/onsets" | grep "after $q s" | ms | stats_over)"
 done
-echo "  every click: $(grep -E '^click [0-9]+ .*: -?[0-9.]+ ms' "$work/onsets" | ms | stats)"
+echo "  every click: $(grep -E '^click [0-9]+ .*: -?[0-9.]+ ms' "$work/onsets" | ms | stats_over)"
 echo "  never heard: $(grep -c 'never heard' "$work/onsets" || true); not heard whole: $(grep -c 'NOT heard whole' "$work/onsets" || true)"
 echo "the sweep: each quiet after the end of the previous sound, click to sound at the sink, ms, and sounds heard whole:"
 for q in "${sweep[@]}"; do
     label=$(printf '%.2f s after the end' "$q")
     grep -F "$label" "$work/sweep" >"$work/row" || true
-    echo "  $label: $(grep -E ': -?[0-9.]+ ms' "$work/row" | ms | stats); whole $(grep -c 'heard whole$' "$work/row" || true) of $(wc -l <"$work/row")"
+    echo "  $label: $(grep -E ': -?[0-9.]+ ms' "$work/row" | ms | stats_over); whole $(grep -c 'heard whole$' "$work/row" || true) of $(wc -l <"$work/row")"
 done
-echo "  every click of the sweep: $(grep -E ': -?[0-9.]+ ms' "$work/sweep" | ms | stats); whole $(grep -c 'heard whole$' "$work/sweep" || true) of $(wc -l <"$work/sweep")"
+echo "  every click of the sweep: $(grep -E ': -?[0-9.]+ ms' "$work/sweep" | ms | stats_over); whole $(grep -c 'heard whole$' "$work/sweep" || true) of $(wc -l <"$work/sweep")"
 grep 'NOT heard whole' "$work/sweep" | sed 's/^/    /' || true
 if [ -z "${GAME:-}" ]; then
-    echo "click that cuts the sound off to silence at the sink, ms (target 15): $(grep 'silent' "$work/cuts" | sed -E 's/.*silent (-?[0-9.]+) ms.*/\1/' | stats)"
+    echo "click that cuts the sound off to silence at the sink, ms (target 15): $(grep 'silent' "$work/cuts" | sed -E 's/.*silent (-?[0-9.]+) ms.*/\1/' | stats_over)"
     echo "  never silent: $(grep -c 'never silent' "$work/cuts" || true); stopped before the click: $(grep -c 'stopped before' "$work/cuts" || true)"
 fi
 echo "CPU while idle over 30 s, % of a core (ticks of 1/$hz s; exact microseconds):"

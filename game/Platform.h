@@ -1,7 +1,8 @@
 #pragma once
-// Every service the game takes from the desktop, behind one interface.
-// The game core talks to nothing else: the Qt program implements it for real,
-// the tests with a fake that records what the game did.
+// Every service the game takes from the place it runs, behind one interface.
+// The game core talks to nothing else: each shell (Qt, Win32, the web page)
+// implements it for real, the tests with a fake that records what the game
+// did.
 #include <cstdint>
 #include <cstdlib>
 #include <string>

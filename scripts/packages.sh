@@ -14,3 +14,5 @@ TEST_PACKAGES=(libgtest-dev libx11-dev xvfb xauth xdotool clang-14 libclang-rt-1
 # nodes and is a package of its own with Debian's (web test step of test.sh).
 WEB_PACKAGES=(emscripten nodejs)
 WEB_TEST_PACKAGES=(chromium firefox-esr)
+# Benchmarks run by hand: aubio's pitch methods, the yardstick of bench/listen-figures.sh.
+BENCH_PACKAGES=(aubio-tools)

@@ -38,7 +38,7 @@ for attempt in 1 2; do
     start_orca
     start
     status=0
-    timeout 240 "$python" "$here/orca_play.py" "$work/orca.log" "$pid" || status=$?
+    timeout 240 "$python" "$here/orca_play.py" desktop "$work/orca.log" || status=$?
     [ "$status" -eq 0 ] && break
     keep_log
     { [ "$status" -eq 3 ] && [ "$attempt" -eq 1 ]; } || fail "Orca did not say what a child needs to hear"

@@ -6,7 +6,14 @@ answer at once, the focus after a right answer, a walk along the keyboard
 with the arrow keys, and the menu bar and the keys after the Help box.
 Prints everything Orca said.
 
-usage: orca_play.py ORCA_LOG PROGRAM_PID"""
+PLACE is where the game runs: "desktop", the program's own window, or
+"page", the page in Firefox. The run and the checks are the same; what
+differs is how Orca presents a box (an alert on the desktop, a dialog on the
+page), how the menu bar is reached (Alt, or F10 as on a desktop) and said
+(the page's entries with their kind after the caption), and how the name is
+typed (the page takes it key by key).
+
+usage: orca_play.py PLACE ORCA_LOG"""
 import re
 import subprocess
 import sys
@@ -93,6 +100,7 @@ class Speech:
 
 
 speech = None
+place = None  # Desktop or Page
 
 
 def key(*keys):
@@ -108,9 +116,80 @@ def focus_after(keys, expected, why):
     return name
 
 
+class Desktop:
+    """The program's own window: Orca says a box as an alert with its title,
+    then its text on a line of its own; the menu bar's entries by their
+    captions alone."""
+    menu_key = "alt"
+    # Orca 43 now and then passes over a box that opens while it is still
+    # taking in the window before it (OrcaRace).
+    races = True
+
+    @staticmethod
+    def type_name(name):
+        subprocess.run(["xdotool", "type", "--delay", "40", name], check=True)
+
+    @staticmethod
+    def opens_box(said):
+        return said.startswith("allerta ")
+
+    @staticmethod
+    def is_entry(said):
+        return plain(said) in MENU
+
+    @staticmethod
+    def entry_is(said, expected):
+        return plain(said) == expected
+
+    @staticmethod
+    def misread_box(heard, text):
+        """Why what Orca said from a box's announcement to its button is not
+        its text read once; None when it is."""
+        read = [plain(said) for said in heard[1:]]
+        return None if read == [plain(text)] else f"the box {text!r} was read as {read}"
+
+
+class Page:
+    """The page in Firefox: Orca says a box as a dialog ("dialogo"), its
+    name (the title) perhaps before that word and its text after; the menu
+    bar's entries by their captions, then what they open, if anything. The
+    name is typed key by key."""
+    menu_key = "F10"
+    races = False
+
+    @staticmethod
+    def type_name(name):
+        key(*name)
+
+    @staticmethod
+    def opens_box(said):
+        return " dialogo" in " " + said
+
+    @staticmethod
+    def is_entry(said):
+        return any(plain(said).startswith(entry) for entry in MENU)
+
+    @staticmethod
+    def entry_is(said, expected):
+        return plain(said) == expected or plain(said).startswith(expected + " ")
+
+    @staticmethod
+    def misread_box(heard, text):
+        joined = " ".join(heard)
+        read = joined.split("dialogo", 1)[1].strip() if "dialogo" in joined else joined
+        if plain(read) != plain(text):
+            return f"the box {text!r} was read as {heard}"
+        if joined.count(plain(text)) != 1:
+            return f"the box {text!r} was read more than once: {heard}"
+        return None
+
+
+PLACES = {"desktop": Desktop, "page": Page}
+
+
 def entry_after(keys, expected, why):
-    at = speech.wait(f"{expected!r} ({why})", lambda said: plain(said) in MENU, key(*keys))
-    if plain(speech.said[at]) != expected:
+    at = speech.wait(f"{expected!r} ({why})", place.is_entry, key(*keys))
+    if not place.entry_is(speech.said[at], expected):
         fail(f"{why}: Orca said {speech.said[at]!r}, not {expected!r}")
 
 
@@ -132,25 +211,25 @@ def passed_over_box(since, until):
 
 
 def box(since, text, close=True):
-    """A box opens: Orca says its title, then its text once, then its OK button."""
-    opened = speech.wait("a box opening", lambda said: said.startswith("allerta ") or said == "OK pulsante.", since)
+    """A box opens: Orca announces it, reads its text once, then says its OK button."""
+    opened = speech.wait("a box opening", lambda said: place.opens_box(said) or said == "OK pulsante.", since)
     if speech.said[opened] == "OK pulsante.":
-        if passed_over_box(since, opened):
+        if place.races and passed_over_box(since, opened):
             raise OrcaRace(f"Orca passed over the box {text!r} and said only its button")
         fail(f"the box {text!r} opened unannounced: Orca said only its button")
     ok = speech.wait("the box's OK button", lambda said: said == "OK pulsante.", opened)
-    read = [plain(said) for said in speech.said[opened + 1:ok]]
-    if read != [plain(text)]:
-        fail(f"the box {text!r} was read as {read}")
+    misread = place.misread_box(speech.said[opened:ok], text)
+    if misread:
+        fail(misread)
     if close:
         return key("Return")
 
 
-def main(log, pid):
+def main(log):
     global speech
     speech = Speech(log)
     speech.wait("the name prompt", lambda said: said.startswith("Come ti chiami?"), 0)
-    subprocess.run(["xdotool", "type", "--delay", "40", "Giulia"], check=True)
+    place.type_name("Giulia")
     since = box(key("Return"), " Giulia vediamo se sei un vero campione  ")
     name, at = speech.wait_focus(since, "the main window's first focus")
     if name != NEW_SOUND:
@@ -176,9 +255,8 @@ def main(log, pid):
     at, wrong = 0, 1
     while True:
         since = key("space")
-        outcome = speech.wait("the answer", lambda said: said.startswith("allerta ") or said.startswith("sbagliato"),
-                              since)
-        if speech.said[outcome].startswith("allerta"):
+        outcome = speech.wait("the answer", lambda said: place.opens_box(said) or said.startswith("sbagliato"), since)
+        if place.opens_box(speech.said[outcome]):
             since = box(since, SUCCESS + NOTES[WHITE.index(BY_PITCH[at])])
             break
         wrong += 1
@@ -199,7 +277,7 @@ def main(log, pid):
         fail(f"{wrong} wrong answers were told as {told}")
 
     # The Help box from the menu bar, by the keyboard; then the keys and the bar work again.
-    entry_after(["alt"], "Il gioco", "Alt opens the menu bar")
+    entry_after([place.menu_key], "Il gioco", f"{place.menu_key} opens the menu bar")
     for entry in MENU[1:5]:
         entry_after(["Right"], entry, "along the menu bar")
     since = box(key("Return"), HELP)
@@ -208,7 +286,7 @@ def main(log, pid):
         fail(f"after the Help box the focus is on {name!r}, not on {NEW_SOUND!r}")
     focus_after(["Tab"], BLACK[0], "Tab after the Help box, the white keys off")
     focus_after(["Right"], BLACK[1], "Right over the white keys switched off")
-    entry_after(["alt"], "Il gioco", "Alt after the Help box")
+    entry_after([place.menu_key], "Il gioco", f"{place.menu_key} after the Help box")
     entry_after(["Left"], "Esci", "the menu bar wraps round")
     # The record box comes as the farewell closes.
     since = box(key("Return"), "Ciao Giulia, alla prossima sfida!")
@@ -218,8 +296,11 @@ def main(log, pid):
 
 
 if __name__ == "__main__":
+    if len(sys.argv) != 3 or sys.argv[1] not in PLACES:
+        sys.exit(__doc__.rsplit("\n", 1)[-1])
+    place = PLACES[sys.argv[1]]
     try:
-        main(sys.argv[1], int(sys.argv[2]))
+        main(sys.argv[2])
     except OrcaRace as race:
         print(f"ORCA'S OWN RACE: {race}", file=sys.stderr)
         sys.exit(3)

@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
 
     test::FakePlatform platform;
-    platform.files["/home/bimbo/.local/share/quintavo/note.txt"].bytes = score;
-    platform.files["/home/bimbo/.local/share/quintavo/nnote.txt"].bytes = name;
+    platform.disk.files["/home/bimbo/.local/share/quintavo/note.txt"].bytes = score;
+    platform.disk.files["/home/bimbo/.local/share/quintavo/nnote.txt"].bytes = name;
     platform.names.push_back("Anna");
     Game game(platform);
     game.run.StartRun();

@@ -15,8 +15,8 @@ const std::string Name = Dir + "nnote.txt";
 class RunTest : public GameFixture {
 protected:
     void storeRecord(const std::string& score, const std::string& name) {
-        platform.files[Score].bytes = score;
-        platform.files[Name].bytes = name;
+        platform.disk.files[Score].bytes = score;
+        platform.disk.files[Name].bytes = name;
     }
     void start(const std::string& name = "Anna") {
         platform.names.push_back(name);
@@ -148,7 +148,7 @@ TEST_F(RunTest, ANameInAnyScriptRoundTripsThroughTheRecordFiles) {
     EXPECT_THROW(game.run.ExitRun(), EndOfProgram);
     EXPECT_EQ(platform.fileBytes(Name), name + "\r\n");
     FakePlatform next;
-    next.files = platform.files;
+    next.disk = platform.disk;
     platform = next;
     game.state = GameState{};
     start("Luca");
@@ -195,26 +195,32 @@ TEST_F(RunTest, EachStartUpFailureShowsExactlyOneBox) {
         std::string reason;
     } table[] = {
         {"a file where the folder should be",
-         [](FakePlatform& p) { p.files["/home/bimbo/.local/share/quintavo"] = {}; }, "al suo posto c'è un file"},
-        {"a folder where nothing can be created",
-         [](FakePlatform& p) { p.unwritableDirs.insert("/home/bimbo/.local/share/quintavo"); },
+         [](FakePlatform& p) { p.disk.files["/home/bimbo/.local/share/quintavo"] = {}; }, "al suo posto c'è un file"},
+        {"a folder where nothing can be created but a game before left its lock",
+         [](FakePlatform& p) {
+             p.disk.unwritableDirs.insert("/home/bimbo/.local/share/quintavo");
+             p.disk.files[Dir + "record.lock"] = {};
+         },
          "i file note.txt e nnote.txt: permesso negato"},
-        {"another copy holding the lock", [](FakePlatform& p) { p.lockBusy = true; },
+        {"a folder where not even the lock can be made",
+         [](FakePlatform& p) { p.disk.unwritableDirs.insert("/home/bimbo/.local/share/quintavo"); },
+         "il file record.lock: permesso negato"},
+        {"another copy holding the lock", [](FakePlatform& p) { p.disk.lockBusy = true; },
          "un'altra copia del gioco sta salvando il record proprio ora"},
-        {"note.txt a folder", [](FakePlatform& p) { p.files[Score] = {"", true}; },
+        {"note.txt a folder", [](FakePlatform& p) { p.disk.files[Score] = {"", true}; },
          "il file note.txt: al suo posto c'è una cartella"},
-        {"note.txt a pipe", [](FakePlatform& p) { p.files[Score] = {"", false, true}; }, "il file note.txt: " + Special},
-        {"nnote.txt a pipe", [](FakePlatform& p) { p.files[Name] = {"", false, true}; }, "il file nnote.txt: " + Special},
+        {"note.txt a pipe", [](FakePlatform& p) { p.disk.files[Score] = {"", false, true}; }, "il file note.txt: " + Special},
+        {"nnote.txt a pipe", [](FakePlatform& p) { p.disk.files[Name] = {"", false, true}; }, "il file nnote.txt: " + Special},
         {"both pipes",
          [](FakePlatform& p) {
-             p.files[Score] = {"", false, true};
-             p.files[Name] = {"", false, true};
+             p.disk.files[Score] = {"", false, true};
+             p.disk.files[Name] = {"", false, true};
          },
          "i file note.txt e nnote.txt: " + Special},
         {"note.txt a link and nnote.txt a folder",
          [](FakePlatform& p) {
-             p.files[Score] = {"1\r\n", false, false, true};
-             p.files[Name] = {"", true};
+             p.disk.files[Score] = {"1\r\n", false, false, true};
+             p.disk.files[Name] = {"", true};
          },
          "il file note.txt: al suo posto c'è un collegamento a un altro file; il file nnote.txt: al suo posto c'è una "
          "cartella"},
@@ -233,15 +239,15 @@ TEST_F(RunTest, EachStartUpFailureShowsExactlyOneBox) {
         EXPECT_EQ(platform.caption(Label::lblpunti), "");
         EXPECT_EQ(platform.caption(Label::lblconto), "00:15:00");
         EXPECT_EQ(platform.tiles, 1);
-        const auto filesBefore = platform.files;
+        const auto filesBefore = platform.disk.files;
         answerCorrectly(2);
         const std::size_t before = platform.boxes.size();
         EXPECT_THROW(game.run.ExitRun(), EndOfProgram);
         ASSERT_EQ(platform.boxes.size() - before, 2u) << "the farewell and one box";
         EXPECT_EQ(platform.boxes.back().kind, Box::Warning);
         EXPECT_EQ(platform.boxes.back().text.rfind("Non ho potuto salvare il tuo record", 0), 0u) << platform.boxes.back().text;
-        for (const auto& [path, file] : filesBefore) EXPECT_EQ(platform.files.at(path).bytes, file.bytes) << path;
-        EXPECT_EQ(platform.files.size(), filesBefore.size());
+        for (const auto& [path, file] : filesBefore) EXPECT_EQ(platform.disk.files.at(path).bytes, file.bytes) << path;
+        EXPECT_EQ(platform.disk.files.size(), filesBefore.size());
     }
 }
 
@@ -251,12 +257,12 @@ TEST_F(RunTest, AFailedSaveAtTheEndSaysSoOnceAndKeepsTheOldFiles) {
         std::function<void(FakePlatform&)> breakIt;
         const char* reason;
     } table[] = {
-        {"full disk", [](FakePlatform& p) { p.diskFull = true; }, "il disco è pieno"},
-        {"folder no longer writable", [](FakePlatform& p) { p.unwritableDirs.insert(Dir.substr(0, Dir.size() - 1)); },
+        {"full disk", [](FakePlatform& p) { p.disk.full = true; }, "il disco è pieno"},
+        {"folder no longer writable", [](FakePlatform& p) { p.disk.unwritableDirs.insert(Dir.substr(0, Dir.size() - 1)); },
          "permesso negato"},
-        {"another copy holding the lock", [](FakePlatform& p) { p.lockBusy = true; },
+        {"another copy holding the lock", [](FakePlatform& p) { p.disk.lockBusy = true; },
          "un'altra copia del gioco sta salvando il record proprio ora"},
-        {"note.txt became a pipe", [](FakePlatform& p) { p.files[Score].special = true; },
+        {"note.txt became a pipe", [](FakePlatform& p) { p.disk.files[Score].special = true; },
          "il file note.txt: al suo posto c'è un file speciale, non un normale file di testo"},
     };
     for (const bool timeUp : {false, true}) {
@@ -313,8 +319,8 @@ TEST_F(RunTest, ARecordSavedMeanwhileByAnotherCopyIsNotOverwritten) {
 }
 
 TEST_F(RunTest, AnUnreadableRecordIsNeverOverwritten) {
-    platform.files[Score].directory = true;
-    platform.files[Name].bytes = "Luca\r\n";
+    platform.disk.files[Score].directory = true;
+    platform.disk.files[Name].bytes = "Luca\r\n";
     start();
     ASSERT_EQ(platform.boxes.size(), 3u);
     EXPECT_EQ(platform.boxes[2], (Box{Box::Warning, Playable + "il file note.txt: al suo posto c'è una cartella.", {}}));

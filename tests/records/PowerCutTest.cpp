@@ -19,7 +19,7 @@
 #include <random>
 
 #include "CrashStates.h"
-#include "FakePlatform.h"
+#include "FakeDesktop.h"
 #include "FileTrace.h"
 #include "game/Game.h"
 #include "game/RuntimeText.h"
@@ -31,7 +31,7 @@ namespace {
 using namespace powercut;
 using quintavo::Label;
 using quintavo::test::EndOfProgram;
-using ModelFiles = records::WithRecordFiles<quintavo::test::FakePlatform>;
+using ModelFiles = records::WithRecordFiles<quintavo::test::FakeDesktop>;
 
 const std::string Note(quintavo::ScoreFileName), NameFile(quintavo::NameFileName);
 const std::string Journal(records::RecordFiles::JournalName), Lock(records::RecordFiles::LockName);

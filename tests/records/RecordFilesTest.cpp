@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "Disk.h"
-#include "FakePlatform.h"
+#include "FakeDesktop.h"
 #include "RecordRun.h"
 #include "game/Game.h"
 #include "records/WithRecordFiles.h"

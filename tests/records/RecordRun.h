@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "FakePlatform.h"
+#include "FakeDesktop.h"
 #include "game/Game.h"
 #include "game/RecordStore.h"
 #include "records/WithRecordFiles.h"
 
 namespace recordrun {
 
-using RealFiles = records::WithRecordFiles<quintavo::test::FakePlatform>;
+using RealFiles = records::WithRecordFiles<quintavo::test::FakeDesktop>;
 
 // Started on the folder by the player `name`; ends with a score of its own.
 struct RealRun {

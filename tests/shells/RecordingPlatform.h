@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "FakePlatform.h"
+#include "FakeDesktop.h"
 #include "window/WindowPlatform.h"
 
 namespace shells::test {

@@ -2,7 +2,8 @@
 # The page in Firefox as a blind child hears it: the site served here,
 # Firefox ESR on the same private desktop, buses, speech and Orca as the
 # desktop program's tests/e2e/orca.sh, and the same short run played with
-# the keyboard alone (orca_play.py), checked against what Orca says.
+# the keyboard alone (tests/e2e/orca_play.py page), checked against what
+# Orca says.
 #
 # usage: orca.sh SITE
 set -euo pipefail
@@ -51,7 +52,7 @@ start_orca
 firefox-esr --no-remote --profile "$work/profile" "$(cat "$work/url")" >"$work/stderr.firefox" 2>&1 &
 pid=$!
 status=0
-timeout 300 "$python" "$here/orca_play.py" "$work/orca.log" || status=$?
+timeout 300 "$python" "$e2e/orca_play.py" page "$work/orca.log" || status=$?
 keep_log
 [ "$status" -eq 0 ] || fail "Orca did not say what a child needs to hear in Firefox"
 echo "Orca says what a child needs to hear in Firefox"

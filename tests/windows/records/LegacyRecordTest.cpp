@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "Child.h"
-#include "FakePlatform.h"
+#include "FakeDesktop.h"
 #include "RecordRun.h"
 #include "WinDisk.h"
 #include "game/Game.h"
