@@ -1,5 +1,5 @@
 # Debian 12 packages, by what needs them.
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libsdl2-dev libpulse-dev
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libpulse-dev
     libasound2-dev
     libfluidsynth-dev musescore-general-soundfont-small)  # these two render the sounds, at build time only
 # The Windows program and its installer, cross-built (windows.sh), and Wine to test them.
