@@ -33,6 +33,9 @@ constexpr std::size_t Block = 441;        // 10 ms
 constexpr double Low = 500, High = 1500;  // far enough apart for 10 ms blocks to tell them apart
 // The longest a sound may take to be heard once asked for: a watchdog, not a measure.
 constexpr double Onset = 0.2;
+// The longest a sound may go on once it is cut off: far less than the
+// player's linger, after which its device would be closed anyway.
+constexpr double CutLag = 0.05;
 
 // The 10 ms blocks in which a tone of this pitch sounds.
 struct Span {
@@ -142,7 +145,7 @@ TEST_F(OnADevice, ANewSoundCutsOffTheOneStillPlaying) {
     const Span one = spanOf(heard, Low), two = spanOf(heard, High);
     ASSERT_TRUE(one.any()) << "the first sound never reached the device";
     ASSERT_TRUE(two.any()) << "the second sound never reached the device";
-    EXPECT_LE(one.heardFor(), asked - firstAsked + 0.1) << "the first went on";
+    EXPECT_LE(one.heardFor(), asked - firstAsked + CutLag) << "the first went on";
     // At most the block in which one ends and the other begins holds both.
     EXPECT_LE(one.last, two.first) << "the first went on under the second";
     EXPECT_LT(two.start() - asked, Onset);
@@ -169,7 +172,7 @@ TEST_P(BadFileOnADevice, SilencesTheSoundPlayingAndTheNextFilePlays) {
     const Span one = spanOf(heard, Low), two = spanOf(heard, High);
     ASSERT_TRUE(one.any()) << "the first sound never reached the device";
     ASSERT_TRUE(two.any()) << "the good file after the bad one never reached the device";
-    EXPECT_LE(one.heardFor(), badAsked - firstAsked + 0.1) << "the first sound went on past the bad file";
+    EXPECT_LE(one.heardFor(), badAsked - firstAsked + CutLag) << "the first sound went on past the bad file";
     EXPECT_GE(two.start() - one.end(), (nextAsked - badAsked) / 2) << "the bad file, not the next sound, cut off the first";
     EXPECT_LT(two.start() - nextAsked, Onset);
     if (const auto runs = device->runs()) {
