@@ -4,9 +4,10 @@
 // still playing, a bad file after a sound silences it and the next file
 // plays, and a request just as a sound ends plays at once and whole. Each
 // test program that runs them gives its output's device, and what came of
-// it: ALSA on the tests' clocked PCM (AlsaDevice.cpp), WASAPI under Wine
-// on a null sink of the tests' own sound server
-// (tests/windows/sound/SinkDevice.cpp).
+// it: ALSA on the tests' clocked PCM (AlsaDevice.cpp), and the PulseAudio
+// output (PulseDevice.cpp) and WASAPI under Wine
+// (tests/windows/sound/SinkDevice.cpp) on the null sink of a sound server
+// of the tests' own.
 #include <cstdint>
 #include <memory>
 #include <optional>
