@@ -6,7 +6,7 @@
 // test program that runs them gives its output's device, and what came of
 // it: ALSA on the tests' clocked PCM (AlsaDevice.cpp), and the PulseAudio
 // output (PulseDevice.cpp) and WASAPI under Wine
-// (tests/windows/sound/SinkDevice.cpp) on the null sink of a sound server
+// (tests/windows/sound/WasapiDevice.cpp) on the null sink of a sound server
 // of the tests' own.
 #include <cstdint>
 #include <memory>
