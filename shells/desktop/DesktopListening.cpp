@@ -1,8 +1,10 @@
 #include "shells/desktop/DesktopListening.h"
 
+#include <optional>
+#include <stdexcept>
 #include <vector>
 
-#include "listen/NoteListener.h"
+#include "listen/AnswerListener.h"
 
 namespace desktop {
 namespace {
@@ -13,6 +15,8 @@ using Clock = std::chrono::steady_clock;
 // of it read here lie the output's and the capture's own delays: together
 // well under this on every desktop measured.
 constexpr double DeviceDelays = 0.15;
+
+double secondsNow() { return std::chrono::duration<double>(Clock::now().time_since_epoch()).count(); }
 // The meter moves this often, which the eye follows and the window's thread hardly notices.
 constexpr auto LevelEvery = std::chrono::milliseconds(50);
 
@@ -52,9 +56,8 @@ void DesktopListening::stop() {
 }
 
 void DesktopListening::soundStarted(double seconds) {
-    const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-                                          seconds + listen::ResumeMargin + DeviceDelays));
-    heldUntil_ = until.time_since_epoch().count();
+    std::lock_guard lock(soundsMutex_);
+    if (sounds_.size() < 16) sounds_.emplace_back(secondsNow(), seconds + DeviceDelays);
 }
 
 void DesktopListening::listen(sound::SoundCapture& capture) {
@@ -62,28 +65,31 @@ void DesktopListening::listen(sound::SoundCapture& capture) {
         if (!stopping_) window_.stopped(why);
         return;
     }
-    listen::NoteListener listener(capture.sampleRate());
+    std::optional<listen::AnswerListener> listener;
+    try {
+        listener.emplace(capture.sampleRate());
+    } catch (const std::invalid_argument&) {
+        if (!stopping_) window_.stopped("il microfono dà un suono che il gioco non sa ascoltare");
+        return;
+    }
     std::vector<float> block;
     std::string why;
-    bool held = false;
     auto levelDue = Clock::now();
     while (!stopping_) {
         if (!capture.read(block, why)) {
             if (!stopping_) window_.stopped(why);
             return;
         }
-        const auto now = Clock::now();
-        if (now.time_since_epoch().count() < heldUntil_) {
-            held = true;
-        } else {
-            // What was half heard before the game's sound is no part of a note.
-            if (held) listener.reset();
-            held = false;
-            if (const auto note = listener.feed(block)) window_.heard(note->pitchClass);
+        const double now = secondsNow();
+        {
+            std::lock_guard lock(soundsMutex_);
+            for (const auto& [at, seconds] : sounds_) listener->soundPlays(at, seconds);
+            sounds_.clear();
         }
-        if (now >= levelDue) {
-            window_.level(held ? 0.0 : listener.level());
-            levelDue = now + LevelEvery;
+        if (const auto heard = listener->feed(block, now)) window_.heard(heard->pitchClass);
+        if (Clock::now() >= levelDue) {
+            window_.level(listener->level());
+            levelDue = Clock::now() + LevelEvery;
         }
     }
 }

@@ -1,9 +1,8 @@
 #pragma once
 // Listening by ear on a desktop: a thread of its own reads the microphone,
-// hears the notes held in it (listen/NoteListener) and hands them to the
-// window, with the level for its meter, or why it stopped. While one of the
-// game's own sounds plays, and until it has rung out in the room, what the
-// microphone hears is no answer and is dropped.
+// hears the answers held in it (listen/AnswerListener, which takes none
+// while one of the game's own sounds plays or rings out) and hands them to
+// the window, with the level for its meter, or why it stopped.
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -11,6 +10,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "sound/SoundCapture.h"
 
@@ -48,7 +49,9 @@ private:
     std::unique_ptr<sound::SoundCapture> capture_;
     std::thread thread_;
     std::atomic<bool> stopping_{false};
-    std::atomic<std::chrono::steady_clock::rep> heldUntil_{0};
+    // The game's sounds as they start, told on the player's thread, taken on this one.
+    std::mutex soundsMutex_;
+    std::vector<std::pair<double, double>> sounds_;  // when, how long
 };
 
 }  // namespace desktop

@@ -1,11 +1,8 @@
 #include "shells/qt/Elements.h"
 
-#include <QAccessible>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
-
-#include <cmath>
 
 #include "shells/qt/Fonts.h"
 
@@ -110,16 +107,12 @@ MeterElement::MeterElement(const layout::Element& e, QWidget* parent)
     setVisible(!(e.flags & layout::Hidden));
 }
 
+// A reader reads the value when asked and is never told of it changing:
+// Orca would speak the level of the room every few seconds over the game.
 void MeterElement::setLevel(double level) {
     if (level == level_) return;
-    // A reader is told of a new value in whole tenths, not of every flicker.
-    const bool tenthChanged = std::lround(level * 10) != std::lround(level_ * 10);
     level_ = level;
     update();
-    if (tenthChanged) {
-        QAccessibleValueChangeEvent changed(this, QVariant(static_cast<int>(std::lround(level * 100))));
-        QAccessible::updateAccessibility(&changed);
-    }
 }
 
 void MeterElement::paintEvent(QPaintEvent* event) {

@@ -31,14 +31,11 @@ public:
     // is empty or relative.
     static std::string recordsDirectoryFor(const char* xdgDataHome, const std::string& home);
 
-    void openMicrophone() override;
-    void closeMicrophone() override;
     // In Qt's settings of the user, ~/.config/quintavo/quintavo.conf.
     bool listeningWasOn() override;
     void rememberListening(bool on) override;
 
 protected:
-    void post(std::function<void()> call) override;
     void showMessage(const window::Box& box) override;
     std::string askText(const window::Box& box) override;
     [[noreturn]] void endProgram() override { endNow(); }

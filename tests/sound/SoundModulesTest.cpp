@@ -95,13 +95,13 @@ class SoundOnlyPlatform : public desktop::DesktopPlatform {
 public:
     SoundOnlyPlatform()
         : DesktopPlatform([](window::Controller&) -> window::Shell& { std::abort(); },
-                          [] { return std::make_unique<sound::ModuleOutputs>(); }) {}
+                          [] { return std::make_unique<sound::ModuleOutputs>(); },
+                          []() -> std::unique_ptr<sound::SoundCapture> { std::abort(); },
+                          [](std::function<void()>) { std::abort(); }) {}
     std::string programFolder() override { return {}; }
     std::string recordsDirectory() override { return {}; }
     float timeOfDay() override { return 0; }
     quintavo::CalendarDate today() override { return {}; }
-    void openMicrophone() override { std::abort(); }
-    void closeMicrophone() override { std::abort(); }
     bool listeningWasOn() override { return false; }
     void rememberListening(bool) override { std::abort(); }
 
@@ -109,7 +109,6 @@ protected:
     void showMessage(const window::Box&) override { std::abort(); }
     std::string askText(const window::Box&) override { std::abort(); }
     [[noreturn]] void endProgram() override { std::abort(); }
-    void post(std::function<void()>) override { std::abort(); }
 };
 
 TEST_F(SoundModulesTest, TheGameLoadsTheModuleBeforeAnySoundAndPlaysNothing) {
