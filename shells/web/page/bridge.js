@@ -14,6 +14,7 @@ const Bridge = (() => {
   let timer = null;
   let tickDue = false;
   let boxWaiting = null;  // resumes the box that waits: true for a tick due, false once it closed
+  let altAlone = false;   // Alt is down, and no other key came since
 
   // Runs one event of the game, and then any tick that came meanwhile.
   function enter(call) {
@@ -64,16 +65,27 @@ const Bridge = (() => {
    */
   function focusArrived(key) { if (!ended) _web_focus_arrived(given(key)); }
 
+  // Whether a key is the window's to handle: not in the menu bar, a box or
+  // the end's panel, nor while the game waits.
+  function onWindow(event) {
+    return !waiting && !ended && !Menu.contains(event.target) && !event.target.closest('dialog, #over');
+  }
+
   /*
    * bool web_key(char* name, bool shift, bool control, bool alt, bool logo, bool repeat);
-   * Each key pressed on the window; not in the menu bar, a box or the
-   * end's panel, nor F10 and Alt, which reach the menu bar. A key the
-   * window takes is the browser's no more.
+   * Each key pressed on the window, but F10 and Alt, which reach the menu
+   * bar as on the desktops: F10 at once, Alt once let go with no other key
+   * between. A key the window takes is the browser's no more.
    */
-  function key(event) {
-    const target = event.target;
-    if (waiting || ended || Menu.contains(target) || target.closest('dialog, #over')) return;
-    if (event.key === 'F10' || (event.key === 'Alt' && !event.repeat)) {
+  function keyDown(event) {
+    if (event.key === 'Alt') {
+      if (!event.repeat) altAlone = onWindow(event);
+      if (altAlone) event.preventDefault();
+      return;
+    }
+    altAlone = false;
+    if (!onWindow(event)) return;
+    if (event.key === 'F10') {
       event.preventDefault();
       return Menu.focusBar();
     }
@@ -82,6 +94,13 @@ const Bridge = (() => {
       taken = _web_key(given(event.key), event.shiftKey, event.ctrlKey, event.altKey, event.metaKey, event.repeat);
     });
     if (taken) event.preventDefault();
+  }
+
+  function keyUp(event) {
+    if (event.key !== 'Alt' || !altAlone) return;
+    altAlone = false;
+    event.preventDefault();  // nor the browser's own menu bar
+    if (onWindow(event)) Menu.focusBar();
   }
 
   /*
@@ -157,7 +176,9 @@ const Bridge = (() => {
 
   // The page's own listeners, once.
   function listen() {
-    document.addEventListener('keydown', key);
+    document.addEventListener('keydown', keyDown);
+    document.addEventListener('keyup', keyUp);
+    window.addEventListener('blur', () => { altAlone = false; });  // Alt+Tab to another window
     document.getElementById('again').addEventListener('click', () => location.reload());
   }
 
