@@ -2,7 +2,8 @@
 // into the shell (PageEvents.cpp), headed by its prototype and when the
 // page makes it; Timer1; and the waits of the shell's stack that imports.js
 // begins. Everything goes by name: an element by its key, a menu entry by
-// its name, a key as the browser names it.
+// its name, a key as the browser names it; each text handed to the shell
+// by imports.js's `given`, for the shell to free.
 //
 // The game's stack is never entered twice: while it waits (in a box, or
 // for the browser's storage) events are not forwarded and a tick of Timer1
