@@ -6,7 +6,6 @@
 // SVG (pictures/) and rendered to PNG when the program is built, at one, two
 // and three times their size, so that no shell needs an SVG renderer and
 // each screen density finds a sharp rendering.
-#include <array>
 #include <cstddef>
 #include <string_view>
 
