@@ -6,10 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "suoni/SoundNames.h"  // written by the build from suoni/SoundNames.txt
+
 namespace quintavo {
 
 struct NoteRow {
-    std::string_view soundFile;  // appended to the program folder
     std::string_view name;
     std::int16_t answerKey;      // Command2 index
     std::int16_t noteHead;       // Shape1 index
@@ -17,24 +18,28 @@ struct NoteRow {
 
 inline constexpr std::int16_t NoteCount = 8;
 inline constexpr std::int16_t KeyCount = 11;
+static_assert(SoundNames.size() == KeyCount + 1, "a sound for each key, then the jingle");
 
 inline constexpr std::array<NoteRow, NoteCount> NoteTable{{
-    {"/suoni/1.wav", "do", 1, 1},
-    {"/suoni/2.wav", "re", 2, 2},
-    {"/suoni/3.wav", "mi", 3, 3},
-    {"/suoni/4.wav", "fa", 4, 4},
-    {"/suoni/5.wav", "sol", 5, 5},
-    {"/suoni/6.wav", "la", 6, 6},
-    {"/suoni/7.wav", "si", 7, 7},
-    {"/suoni/8.wav", "do", 8, 8},
+    {"do", 1, 1},
+    {"re", 2, 2},
+    {"mi", 3, 3},
+    {"fa", 4, 4},
+    {"sol", 5, 5},
+    {"la", 6, 6},
+    {"si", 7, 7},
+    {"do", 8, 8},
 }};
 
 // Note 1..8 to its row.
 const NoteRow& noteRow(std::int16_t note);
 
-// Any key index (also 0 or 9..11) to "/suoni/<index>.wav".
+// A key's sound, "/suoni/<its name>"; a note's is its answer key's. An
+// index of no key (0 before the first note) names "/suoni/<index>.wav", a
+// file the folder does not hold: silence.
 std::string keySoundFile(std::int16_t key);
 
-inline constexpr std::string_view SuccessSoundFile = "/suoni/(note).wav";
+// The jingle of a right answer.
+std::string successSoundFile();
 
 }  // namespace quintavo

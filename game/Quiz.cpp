@@ -26,7 +26,7 @@ void Quiz::NewSound() {
     const float r = platform_.rnd();
     state_.CurrentNote = static_cast<std::int16_t>(std::floor(r * NoteCount) + 1);
     const NoteRow& row = noteRow(state_.CurrentNote);
-    PlayWav(platform_.programFolder() + std::string(row.soundFile));
+    PlayWav(platform_.programFolder() + keySoundFile(row.answerKey));
     state_.CurrentNoteName = std::string(row.name);
 }
 
@@ -34,7 +34,7 @@ void Quiz::KeyClicked(std::int16_t index) {
     if (state_.CurrentNote == 0) state_.CurrentNote = 1;  // judged against note 1, with no name
     PlayWav(platform_.programFolder() + keySoundFile(index));
     if (index == state_.CurrentNote) {
-        PlayWav(platform_.programFolder() + std::string(SuccessSoundFile));
+        PlayWav(platform_.programFolder() + successSoundFile());
         platform_.messageBox(std::string(SuccessMessage) + state_.CurrentNoteName);
         // Note 1 sits below the staff: its ledger line comes with it.
         if (state_.CurrentNote == 1) platform_.setLine6Visible(true);

@@ -1,18 +1,21 @@
-// Renders the game's twelve sounds at build time from a SoundFont: the white
-// keys "1.wav" .. "11.wav" (C4 up to F5) on its acoustic grand piano, each
-// tuned to equal temperament at A4 = 440 Hz and brought to one loudness, and
-// the success jingle "(note).wav", a quick major arpeggio on its celesta.
+// Renders the game's twelve sounds at build time from a SoundFont, under the
+// names of their list (SoundNames.txt): the white keys 1 to 11 (C4 up to F5)
+// on its acoustic grand piano, each tuned to equal temperament at A4 = 440 Hz
+// and brought to one loudness, and the success jingle, a quick major
+// arpeggio on its celesta.
 // 44.1 kHz, 16-bit mono. Prints nothing unless it fails; the figures of each
 // key go to REPORT when it is given.
 #include "FineTransposition.h"
 #include "PartialFrequency.h"
 #include "SoundFontSynth.h"
 #include "WavFile.h"
+#include "suoni/SoundNames.h"  // written by the build from SoundNames.txt
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,6 +29,7 @@ constexpr int GrandPiano = 0, Celesta = 8;  // General MIDI programs in bank 0
 
 constexpr int KeyMidi[11] = {60, 62, 64, 65, 67, 69, 71, 72, 74, 76, 77};
 constexpr const char* KeyName[11] = {"C4", "D4", "E4", "F4", "G4", "A4", "B4", "C5", "D5", "E5", "F5"};
+static_assert(std::size(KeyMidi) + 1 == quintavo::SoundNames.size(), "a sound for each key, then the jingle");
 // Mezzo-forte. At velocity 110 the SoundFont plays brighter samples whose
 // pitch glides down by up to 6 cents after the strike, too far to be in tune.
 constexpr int KeyVelocity = 100;
@@ -181,7 +185,7 @@ int run(const std::string& soundFont, const std::string& folder, const std::stri
                       keys[i].centsBefore, keys[i].wholeCents, keys[i].fineCents, after, decibels(peakOf(sound)),
                       decibels(rmsOf(sound, RmsSeconds * Rate)));
         report += line;
-        const std::string path = folder + "/" + std::to_string(i + 1) + ".wav";
+        const std::string path = folder + "/" + std::string(quintavo::SoundNames[i]);
         if (!writeWav(path, sound, Rate)) {
             std::fprintf(stderr, "non riesco a scrivere %s\n", path.c_str());
             return 1;
@@ -191,7 +195,7 @@ int run(const std::string& soundFont, const std::string& folder, const std::stri
             status = 1;
         }
     }
-    const std::string jinglePath = folder + "/(note).wav";
+    const std::string jinglePath = folder + "/" + std::string(quintavo::SoundNames.back());
     if (!writeWav(jinglePath, roundedTo16Bits(jingle(synth)), Rate)) {
         std::fprintf(stderr, "non riesco a scrivere %s\n", jinglePath.c_str());
         return 1;

@@ -1,32 +1,25 @@
 #include "shells/web/WebPlatform.h"
 
-#include <cstdlib>
-
 #include "shells/web/Imports.h"
+#include "shells/web/Json.h"
+#include "shells/web/PageText.h"
 #include "window/Layout.h"
 
 namespace web {
 namespace {
 
-// As the page numbers them.
-int boxKind(window::Box::Kind kind) {
+// The page's names for the kinds of box (boxes.js).
+const char* kindName(window::Box::Kind kind) {
     switch (kind) {
-        case window::Box::Message: return 0;
-        case window::Box::Warning: return 1;
-        case window::Box::NamePrompt: return 2;
+        case window::Box::Message: return "message";
+        case window::Box::Warning: return "warning";
+        case window::Box::NamePrompt: return "prompt";
     }
-    return 0;
-}
-enum Waited { Closed = 0, TickDue = 1 };
-
-std::string taken(char* text) {
-    std::string kept = text ? text : "";
-    std::free(text);
-    return kept;
+    return "message";
 }
 
 quintavo::FileStatus status(char* reason) {
-    const std::string why = taken(reason);
+    const std::string why = textFromPage(reason);
     return why.empty() ? quintavo::FileStatus{} : quintavo::FileStatus::failure(why);
 }
 
@@ -35,15 +28,15 @@ quintavo::FileStatus status(char* reason) {
 WebPlatform::WebPlatform() : WindowPlatform([this](window::Controller&) -> window::Shell& { return window_.emplace(); }) {}
 
 int WebPlatform::showBox(const window::Box& shown) {
-    const int box = web_open_box(boxKind(shown.kind), shown.text.c_str(), shown.spoken.c_str(),
+    const int box = web_open_box(kindName(shown.kind), shown.text.c_str(), shown.spoken.c_str(),
                                  shown.title ? shown.title->c_str() : nullptr);
-    while (web_wait_box(box) == TickDue) controller().handle(events::Source::Tick, events::Timer1);
+    while (web_wait_box(box)) controller().handle(events::Source::Tick, events::Timer1);
     return box;
 }
 
 void WebPlatform::showMessage(const window::Box& box) { showBox(box); }
 
-std::string WebPlatform::askText(const window::Box& box) { return taken(web_box_text(showBox(box))); }
+std::string WebPlatform::askText(const window::Box& box) { return textFromPage(web_box_text(showBox(box))); }
 
 void WebPlatform::playSound(const std::string& path) {
     // The page holds the sounds by their file names, decoded once at load.
@@ -69,19 +62,20 @@ void WebPlatform::unlockRecords() { web_record_end(); }
 quintavo::FileStatus WebPlatform::createRecordFile(std::string_view) { return {}; }  // a missing file reads as empty
 
 quintavo::FileStatus WebPlatform::readRecordFile(std::string_view name, std::int64_t limit, std::string& bytes) {
-    char* text = web_record_read(std::string(name).c_str());
-    // Either the file's text or, after a mark, why it could not be read.
-    std::string read = taken(text);
-    if (!read.empty() && read.front() == '\x01') return quintavo::FileStatus::failure(read.substr(1));
-    if (static_cast<std::int64_t>(read.size()) > limit) read.resize(static_cast<std::size_t>(limit));
-    bytes = read;
+    char* text = nullptr;
+    const quintavo::FileStatus read = status(web_record_read(std::string(name).c_str(), &text));
+    std::string kept = textFromPage(text);
+    if (!read.ok) return read;
+    if (static_cast<std::int64_t>(kept.size()) > limit) kept.resize(static_cast<std::size_t>(limit));
+    bytes = kept;
     return {};
 }
 
 quintavo::FileStatus WebPlatform::replaceRecordFiles(const std::vector<quintavo::RecordFileBytes>& files) {
-    std::string score, name;
-    for (const quintavo::RecordFileBytes& f : files) (f.name == "note.txt" ? score : name) = f.bytes;
-    return status(web_record_write(score.c_str(), name.c_str()));
+    JsonWriter w;
+    w.beginObject();
+    for (const quintavo::RecordFileBytes& f : files) w.field(f.name, f.bytes);
+    return status(web_record_write(w.endObject().text().c_str()));
 }
 
 void WebPlatform::endProgram() { web_end(); }

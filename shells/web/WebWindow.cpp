@@ -1,10 +1,9 @@
 #include "shells/web/WebWindow.h"
 
-#include <cstdlib>
-
 #include "shells/web/Imports.h"
 #include "shells/web/Json.h"
 #include "window/AccessibleNames.h"
+#include "window/Events.h"
 #include "window/Menu.h"
 #include "window/Pictures.h"
 #include "window/TileBackground.h"
@@ -16,15 +15,12 @@ using layout::Element;
 
 std::string keyOf(const Element& e) { return layout::keyOf(e.name, e.index); }
 
-std::string pictureJson(std::optional<pictures::Picture> picture) {
-    return picture ? json(pictures::info(*picture).name) : "null";
+std::optional<std::string_view> pictureName(std::optional<pictures::Picture> picture) {
+    if (!picture) return std::nullopt;
+    return pictures::info(*picture).name;
 }
 
-std::string colourJson(std::optional<layout::Rgb> c) {
-    if (!c) return "null";
-    return "[" + std::to_string(c->r) + "," + std::to_string(c->g) + "," + std::to_string(c->b) + "]";
-}
-
+// The page's names for the kinds of element (window.js makes each), and for the faces.
 const char* kindName(layout::Kind kind) {
     switch (kind) {
         case layout::Kind::Label: return "label";
@@ -32,17 +28,6 @@ const char* kindName(layout::Kind kind) {
         case layout::Kind::Button: return "button";
         case layout::Kind::PictureBox: return "picture";
         case layout::Kind::Oval: return "oval";
-    }
-    return "";
-}
-
-const char* roleName(accessible::Role role) {
-    switch (role) {
-        case accessible::Role::Button: return "button";
-        case accessible::Role::Text: return "text";
-        case accessible::Role::Timer: return "timer";
-        case accessible::Role::Graphic: return "graphic";
-        case accessible::Role::Pane: return "pane";
     }
     return "";
 }
@@ -56,56 +41,76 @@ const char* faceName(layout::Face face) {
     return "";
 }
 
-std::string elementJson(const Element& e, std::string_view container) {
-    const layout::Rect r = layout::pixelRect(e);
-    return "{\"key\":" + json(keyOf(e)) + ",\"name\":" + json(e.name) + ",\"index\":" + std::to_string(e.index) +
-           ",\"kind\":\"" + kindName(e.kind) + "\",\"container\":" + json(container) +
-           ",\"rect\":[" + std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.width) + "," +
-           std::to_string(r.height) + "],\"colour\":" + colourJson(e.colour) + ",\"font\":{\"face\":\"" +
-           faceName(e.font.face) + "\",\"points\":" + std::to_string(e.font.points) +
-           ",\"bold\":" + (e.font.bold ? "true" : "false") + "},\"caption\":" + json(e.caption) +
-           ",\"border\":" + (e.flags & layout::Border ? "true" : "false") +
-           ",\"centred\":" + (e.flags & layout::Centred ? "true" : "false") +
-           ",\"hidden\":" + (e.flags & layout::Hidden ? "true" : "false") +
-           ",\"tab\":" + (focus::takesFocus(e) ? "true" : "false") +
-           ",\"picture\":" + pictureJson(e.picture) + ",\"disabledPicture\":" + pictureJson(e.disabledPicture) +
-           ",\"pointer\":" + pictureJson(e.pointer) + ",\"tooltip\":" + json(e.tooltip) +
-           ",\"inTree\":" + (accessible::inTree(e) ? "true" : "false") + ",\"role\":\"" +
-           roleName(accessible::roleOf(e)) + "\"}";
+// The element's role in ARIA's words; none where the page's own element
+// says it already: a <button> is a button, a plain <div> an area.
+std::optional<std::string_view> ariaRole(const Element& e) {
+    if (e.kind == layout::Kind::Button) return std::nullopt;
+    switch (accessible::roleOf(e)) {
+        case accessible::Role::Text: return "note";
+        case accessible::Role::Timer: return "timer";
+        case accessible::Role::Graphic: return "img";
+        case accessible::Role::Button:
+        case accessible::Role::Pane: break;
+    }
+    return std::nullopt;
 }
 
+void writeElement(JsonWriter& w, const Element& e, std::string_view container) {
+    const layout::Rect r = layout::pixelRect(e);
+    w.beginObject().field("key", keyOf(e)).field("kind", kindName(e.kind)).field("container", container);
+    w.key("rect").ints({r.x, r.y, r.width, r.height});
+    w.key("colour");
+    if (e.colour) w.ints({e.colour->r, e.colour->g, e.colour->b});
+    else w.value(nullptr);
+    w.key("font").beginObject().field("face", faceName(e.font.face)).field("points", e.font.points);
+    w.field("bold", e.font.bold).endObject();
+    w.field("caption", e.caption)
+        .field("border", (e.flags & layout::Border) != 0)
+        .field("centred", (e.flags & layout::Centred) != 0)
+        .field("hidden", (e.flags & layout::Hidden) != 0)
+        .field("tab", focus::takesFocus(e))
+        .field("picture", pictureName(e.picture))
+        .field("disabledPicture", pictureName(e.disabledPicture))
+        .field("pointer", pictureName(e.pointer))
+        .field("tooltip", e.tooltip)
+        .field("inTree", accessible::inTree(e))
+        .field("role", ariaRole(e))
+        .endObject();
+}
+
+// The layout tables as the page builds the window from them (window.js).
 std::string layoutJson() {
-    std::string elements;
-    const auto add = [&](std::span<const Element> table, std::string_view container) {
-        for (const Element& e : table) elements += (elements.empty() ? "" : ",") + elementJson(e, container);
-    };
-    add(layout::windowElements(), "window");
-    add(layout::staffElements(), "Picture2");
+    JsonWriter w;
+    w.beginObject()
+        .field("caption", layout::WindowCaption)
+        .field("width", layout::px(layout::ClientWidth))
+        .field("height", layout::px(layout::ClientHeight))
+        .field("pictureBoxBorder", layout::PictureBoxBorder)
+        .field("pointer", pictureName(layout::WindowPointer));
 
-    std::string menu;
+    w.key("elements").beginArray();
+    for (const Element& e : layout::windowElements()) writeElement(w, e, "window");
+    for (const Element& e : layout::staffElements()) writeElement(w, e, "Picture2");
+    w.endArray();
+
+    w.key("menu").beginArray();
     for (const layout::MenuEntry& m : layout::Menu)
-        menu += (menu.empty() ? "" : ",") + std::string("{\"name\":") + json(m.name) + ",\"caption\":" +
-                json(m.caption) + ",\"parent\":" + json(m.parent) +
-                ",\"opensList\":" + (layout::opensList(m) ? "true" : "false") + "}";
+        w.beginObject()
+            .field("name", m.name)
+            .field("caption", m.caption)
+            .field("parent", m.parent)
+            .field("opensList", layout::opensList(m))
+            .endObject();
+    w.endArray();
 
-    std::string pictures;
+    w.key("pictures").beginObject();
     for (pictures::Picture p : pictures::AllPictures) {
         const pictures::PictureInfo info = pictures::info(p);
-        pictures += (pictures.empty() ? "" : ",") + json(info.name) + ":{\"width\":" + std::to_string(info.width) +
-                    ",\"height\":" + std::to_string(info.height) + ",\"hot\":[" + std::to_string(info.hotX) + "," +
-                    std::to_string(info.hotY) + "]}";
+        w.key(info.name).beginObject().field("width", info.width).field("height", info.height);
+        w.key("hot").ints({info.hotX, info.hotY}).endObject();
     }
-
-    std::string tabOrder;
-    for (const focus::Control& c : focus::tabStops())
-        tabOrder += (tabOrder.empty() ? "" : ",") + json(layout::keyOf(c.element, c.index));
-
-    return "{\"caption\":" + json(layout::WindowCaption) + ",\"width\":" +
-           std::to_string(layout::px(layout::ClientWidth)) + ",\"height\":" +
-           std::to_string(layout::px(layout::ClientHeight)) + ",\"pictureBoxBorder\":" +
-           std::to_string(layout::PictureBoxBorder) + ",\"icon\":" + pictureJson(layout::WindowIcon) +
-           ",\"pointer\":" + pictureJson(layout::WindowPointer) + ",\"elements\":[" + elements + "],\"menu\":[" +
-           menu + "],\"pictures\":{" + pictures + "},\"tabOrder\":[" + tabOrder + "]}";
+    w.endObject();
+    return w.endObject().text();
 }
 
 }  // namespace
@@ -155,23 +160,27 @@ std::string WebWindow::caption(const Element& e) const { return state(e).caption
 void WebWindow::tileBackground() {
     // The page's window has no frame: its outer size is its client area.
     const layout::Element& picture1 = layout::find("Picture1");
-    std::string corners;
+    JsonWriter w;
+    w.beginObject().field("picture", pictureName(picture1.picture)).key("corners").beginArray();
     for (const layout::Twips& t : layout::tilePositions({layout::ClientWidth, layout::ClientHeight},
                                                         {picture1.width, picture1.height}))
-        corners += (corners.empty() ? "" : ",") + std::string("[") + std::to_string(layout::px(t.x)) + "," +
-                   std::to_string(layout::px(t.y)) + "]";
-    web_tile(("{\"picture\":" + pictureJson(picture1.picture) + ",\"corners\":[" + corners + "]}").c_str());
+        w.ints({layout::px(t.x), layout::px(t.y)});
+    web_tile(w.endArray().endObject().text().c_str());
 }
 
-void WebWindow::setTimer1Enabled(bool on) { web_set_timer(on); }
+void WebWindow::setTimer1Enabled(bool on) {
+    if (on) web_start_timer(events::Timer1Interval);
+    else web_stop_timer();
+}
+
 void WebWindow::showWindow() { web_show_window(); }
 
 // The browser shows the focus by its own rule, which knows a keyboard user.
 void WebWindow::setFocus(const focus::Control& c, bool) { web_set_focus(layout::keyOf(c.element, c.index).c_str()); }
 
-void WebWindow::setAccessibleText(const Element& e, const window::AccessibleText& told) {
-    web_tell(keyOf(e).c_str(), told.name ? told.name->c_str() : nullptr,
-             told.description ? told.description->c_str() : nullptr);
+void WebWindow::setAccessibleText(const Element& e, const window::AccessibleText& text) {
+    web_tell(keyOf(e).c_str(), text.name ? text.name->c_str() : nullptr,
+             text.description ? text.description->c_str() : nullptr);
 }
 
 void WebWindow::say(const std::string& notice) { web_say(notice.c_str()); }

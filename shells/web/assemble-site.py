@@ -3,7 +3,10 @@
 same game as one self-contained page, quintavo.html, for a file opened
 from a USB stick or an e-mail: its code, wasm, pictures and sounds inlined.
 
-assemble-site.py SITE PAGE-DIR PICTURES-DIR SOUNDS-DIR BUILT-JS BUILT-WASM
+assemble-site.py SITE PAGE-DIR PICTURES-DIR SOUNDS-DIR SOUND-LIST BUILT-JS BUILT-WASM
+
+The pictures are those of PICTURES-DIR/Pictures.txt, the sounds those of
+SOUND-LIST (suoni/SoundNames.txt): the lists the whole build reads.
 """
 import base64
 import hashlib
@@ -12,9 +15,16 @@ import pathlib
 import shutil
 import sys
 
-site, page, pictures, sounds, built_js, built_wasm = map(pathlib.Path, sys.argv[1:7])
-Sounds = [f"{key}.wav" for key in range(1, 12)] + ["(note).wav"]
-Pictures = ["WindowIcon", "NotesCursor", "EarIcon", "ClefTile", "ClefButton", "ClefButtonDisabled"]
+site, page, pictures, sounds, sound_list, built_js, built_wasm = map(pathlib.Path, sys.argv[1:8])
+
+
+def listed(path):
+    """The first word of each line of a list; a line that begins with # or a blank is none."""
+    return [line.split()[0] for line in path.read_text().splitlines() if line and line[0] not in "# \t"]
+
+
+Sounds = listed(sound_list)
+Pictures = listed(pictures / "Pictures.txt")
 PageFiles = ["index.html", "start.js", "style.css", "manifest.webmanifest"]
 
 if site.exists():

@@ -3,7 +3,6 @@
 // opened over another stands above it; each keeps its own result.
 const Boxes = (() => {
   const Title = 'Quintavo';
-  const Kinds = { message: 0, warning: 1, prompt: 2 };
   const boxes = new Map();  // id -> { dialog, closed, text, waiter }
   let next = 1;
 
@@ -14,15 +13,17 @@ const Boxes = (() => {
     return el;
   }
 
+  // kind: "message", "warning" or "prompt".
   function open(kind, prompt, spoken, title) {
     const id = next++;
+    const asks = kind === 'prompt', warns = kind === 'warning';
     const dialog = element('dialog', 'box');
     const heading = element('h2', 'title', title === null ? Title : title);
     heading.id = 'box-title-' + id;
     dialog.setAttribute('aria-labelledby', heading.id);
     const form = element('form');
     form.method = 'dialog';
-    const text = element(kind === Kinds.prompt ? 'label' : 'p', 'text');
+    const text = element(asks ? 'label' : 'p', 'text');
     text.id = 'box-text-' + id;
     if (spoken === prompt) {
       text.textContent = prompt;
@@ -31,11 +32,11 @@ const Boxes = (() => {
       text.append(element('span', '', prompt), element('span', 'spoken', spoken));
       text.firstChild.setAttribute('aria-hidden', 'true');
     }
-    if (kind === Kinds.warning) text.prepend(element('span', 'warning-sign', '\u26a0\ufe0f '));
-    if (kind === Kinds.warning) text.firstChild.setAttribute('aria-hidden', 'true');
+    if (warns) text.prepend(element('span', 'warning-sign', '\u26a0\ufe0f '));
+    if (warns) text.firstChild.setAttribute('aria-hidden', 'true');
     form.append(text);
     let input = null;
-    if (kind === Kinds.prompt) {
+    if (asks) {
       input = element('input', 'answer');
       input.type = 'text';
       input.id = 'box-input-' + id;
@@ -50,7 +51,7 @@ const Boxes = (() => {
     const ok = element('button', 'ok', 'OK');
     ok.value = 'ok';
     buttons.append(ok);
-    if (kind === Kinds.prompt) {
+    if (asks) {
       const cancel = element('button', 'cancel', 'Annulla');
       cancel.value = 'cancel';
       buttons.append(cancel);

@@ -1,15 +1,21 @@
-// Between the page and the game. The game's stack is never entered twice:
-// while it waits (in a box, or for the browser's storage) events are not
-// forwarded and a tick of Timer1 is kept; a box that waits takes the tick
-// and runs it on its own stack, and a game that is not waiting takes it
-// as soon as it is done.
+// Between the page and the game: one function for each of the page's calls
+// into the shell (PageEvents.cpp), headed by its prototype and when the
+// page makes it; Timer1; and the waits of the shell's stack that imports.js
+// begins. Everything goes by name: an element by its key, a menu entry by
+// its name, a key as the browser names it; each text handed to the shell
+// by imports.js's `given`, for the shell to free.
+//
+// The game's stack is never entered twice: while it waits (in a box, or
+// for the browser's storage) events are not forwarded and a tick of Timer1
+// is kept; a box that waits takes the tick and runs it on its own stack,
+// and a game that is not waiting takes it as soon as it is done.
 const Bridge = (() => {
-  const Tick = 1, Closed = 0;
   let waiting = false;
   let ended = false;
   let timer = null;
   let tickDue = false;
-  let boxWaiting = null;  // resumes the box that waits, with Tick or Closed
+  let boxWaiting = null;  // resumes the box that waits: true for a tick due, false once it closed
+  let altAlone = false;   // Alt is down, and no other key came since
 
   // Runs one event of the game, and then any tick that came meanwhile.
   function enter(call) {
@@ -25,20 +31,101 @@ const Bridge = (() => {
     }
   }
 
-  function onTick() {
+  /*
+   * void web_start();
+   * Once the game's code is ready (start.js): the run starts.
+   */
+  function start() {
+    listen();
+    enter(() => _web_start());
+  }
+
+  /*
+   * void web_click(char* key);
+   * A click on a button of the window (window.js).
+   */
+  function click(key) { enter(() => _web_click(given(key))); }
+
+  /*
+   * void web_menu(char* entry);
+   * A command of the menu bar, once the focus is back on the window (menu.js).
+   */
+  function menu(entry) { enter(() => _web_menu(given(entry))); }
+
+  /*
+   * void web_refocus();
+   * The menu bar left without a command (menu.js).
+   */
+  function refocus() { enter(() => _web_refocus()); }
+
+  /*
+   * void web_focus_arrived(char* key);
+   * A control of the window got the focus (window.js). The game only notes
+   * it, so this may come at any time, even while the game's own call
+   * moves the focus.
+   */
+  function focusArrived(key) { if (!ended) _web_focus_arrived(given(key)); }
+
+  // Whether a key is the window's to handle: not in the menu bar, a box or
+  // the end's panel, nor while the game waits.
+  function onWindow(event) {
+    return !waiting && !ended && !Menu.contains(event.target) && !event.target.closest('dialog, #over');
+  }
+
+  /*
+   * bool web_key(char* name, bool shift, bool control, bool alt, bool logo, bool repeat);
+   * Each key pressed on the window, but F10 and Alt, which reach the menu
+   * bar as on the desktops: F10 at once, Alt once let go with no other key
+   * between. A key the window takes is the browser's no more.
+   */
+  function keyDown(event) {
+    if (event.key === 'Alt') {
+      if (!event.repeat) altAlone = onWindow(event);
+      if (altAlone) event.preventDefault();
+      return;
+    }
+    altAlone = false;
+    if (!onWindow(event)) return;
+    if (event.key === 'F10') {
+      event.preventDefault();
+      return Menu.focusBar();
+    }
+    let taken = false;
+    enter(() => {
+      taken = _web_key(given(event.key), event.shiftKey, event.ctrlKey, event.altKey, event.metaKey, event.repeat);
+    });
+    if (taken) event.preventDefault();
+  }
+
+  function keyUp(event) {
+    if (event.key !== 'Alt' || !altAlone) return;
+    altAlone = false;
+    event.preventDefault();  // nor the browser's own menu bar
+    if (onWindow(event)) Menu.focusBar();
+  }
+
+  /*
+   * void web_tick();
+   * Each tick of Timer1: at once if the game is free, else when it is;
+   * a box that waits takes it on its own stack.
+   */
+  function tick() {
     if (ended) return;
     tickDue = true;
     if (!waiting) return deliverTick();
-    if (boxWaiting) boxWaiting(Tick);
+    if (boxWaiting) boxWaiting(true);
   }
 
-  function setTimer(on) {
-    if (on && !timer) timer = setInterval(onTick, 1000);
-    if (!on && timer) {
-      clearInterval(timer);
-      timer = null;
-      tickDue = false;
-    }
+  // Timer1, as the shell switches it (imports.js).
+  function startTimer(milliseconds) {
+    if (!timer) timer = setInterval(tick, milliseconds);
+  }
+
+  function stopTimer() {
+    if (!timer) return;
+    clearInterval(timer);
+    timer = null;
+    tickDue = false;
   }
 
   // Starts a wait of the game's stack: `begin` is given the function that
@@ -58,19 +145,20 @@ const Bridge = (() => {
     if (!done) waiting = true;
   }
 
+  // A box's wait: ends true for a tick due while it is open, false once it closed.
   function waitBox(wakeUp, box) {
     wait(wakeUp, (resume) => {
       if (tickDue) {
         tickDue = false;
-        return resume(Tick);
+        return resume(true);
       }
-      boxWaiting = (value) => {
+      boxWaiting = (tickCame) => {
         boxWaiting = null;
         Boxes.stopWaiting(box);
-        if (value === Tick) tickDue = false;
-        resume(value);
+        if (tickCame) tickDue = false;
+        resume(tickCame);
       };
-      Boxes.whenClosed(box, () => boxWaiting && boxWaiting(Closed));
+      Boxes.whenClosed(box, () => boxWaiting && boxWaiting(false));
     });
   }
 
@@ -79,7 +167,7 @@ const Bridge = (() => {
   // a way to play again.
   function end() {
     ended = true;
-    setTimer(false);
+    stopTimer();
     Boxes.closeAll();
     for (const button of document.querySelectorAll('#stage button')) button.disabled = true;
     const over = document.getElementById('over');
@@ -87,42 +175,13 @@ const Bridge = (() => {
     document.getElementById('again').focus();
   }
 
-  function keys(event) {
-    const target = event.target;
-    if (waiting || ended || Menu.contains(target) || target.closest('dialog, #over')) return;
-    if (event.key === 'F10' || (event.key === 'Alt' && !event.repeat)) {
-      event.preventDefault();
-      return Menu.focusBar();
-    }
-    const codes = { Tab: 0, ArrowLeft: 1, ArrowRight: 2, Enter: 3 };
-    const code = codes[event.key];
-    if (code === undefined) return;
-    let taken = false;
-    enter(() => {
-      taken = _web_key(code, event.shiftKey, event.ctrlKey, event.altKey, event.metaKey, event.repeat);
-    });
-    if (taken) event.preventDefault();
-  }
-
   // The page's own listeners, once.
   function listen() {
-    document.addEventListener('keydown', keys);
+    document.addEventListener('keydown', keyDown);
+    document.addEventListener('keyup', keyUp);
+    window.addEventListener('blur', () => { altAlone = false; });  // Alt+Tab to another window
     document.getElementById('again').addEventListener('click', () => location.reload());
   }
 
-  function start() {
-    listen();
-    enter(() => _web_start());
-  }
-
-  return {
-    start, listen, setTimer, wait, waitBox, end,
-    tick: onTick,  // as Timer1 delivers it
-    click: (index) => enter(() => _web_click(index)),
-    menu: (index) => enter(() => _web_menu(index)),
-    refocus: () => enter(() => _web_refocus()),
-    // A control got the focus: the game only notes it, so this may come
-    // at any time, even while the game's own call moves the focus.
-    focusArrived: (index) => { if (!ended) _web_focus_arrived(index); },
-  };
+  return { start, listen, click, menu, refocus, focusArrived, tick, startTimer, stopTimer, wait, waitBox, end };
 })();

@@ -27,7 +27,7 @@ const Menu = (() => {
     entry.list.querySelector('[role=menuitem]').focus();
   }
 
-  function menuitem(m, index) {
+  function menuitem(m) {
     const item = document.createElement('button');
     item.type = 'button';
     item.setAttribute('role', 'menuitem');
@@ -37,7 +37,7 @@ const Menu = (() => {
     item.addEventListener('click', () => {
       if (m.opensList) return open && open.item === item ? backToWindow() : openList(entries.get(m.name));
       backToWindow();
-      Bridge.menu(index);
+      Bridge.menu(m.name);
     });
     return item;
   }
@@ -50,8 +50,8 @@ const Menu = (() => {
     items.length = 0;
     entries.clear();
     open = null;
-    menu.forEach((m, index) => {
-      const item = menuitem(m, index);
+    menu.forEach((m) => {
+      const item = menuitem(m);
       if (!m.parent) {
         const slot = document.createElement('div');
         slot.className = 'slot';

@@ -1,5 +1,6 @@
 // The record in the browser's IndexedDB: one entry holds both files, the
-// score and the name, so that they are always read and written together.
+// score and the name, each by its name, so that they are always read and
+// written together.
 // A save reads the record and writes it in one read-write transaction,
 // which the browser keeps apart from every other tab's, with strict
 // durability: it is done only once the browser has it on disk.
@@ -66,15 +67,15 @@ const Records = (() => {
     request.onerror = () => done(null, reason(request.error));
   }
 
-  // Gives "" once the transaction has completed, or why not.
-  function write(score, name, done) {
+  // Writes the files, { name: text }; gives "" once the transaction has completed, or why not.
+  function write(files, done) {
     let finished = false;
     const once = (why) => {
       if (!finished) done(why);
       finished = true;
     };
     try {
-      transaction.objectStore(Store).put({ 'note.txt': score, 'nnote.txt': name }, Key);
+      transaction.objectStore(Store).put(files, Key);
     } catch (error) {
       return once(reason(error));
     }

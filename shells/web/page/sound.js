@@ -1,10 +1,9 @@
-// The twelve sounds through Web Audio: fetched and decoded once at load;
+// The game's sounds (SoundNames, which the build writes from their list,
+// suoni/SoundNames.txt) through Web Audio: fetched and decoded once at load;
 // each play a new buffer source that cuts off the one before, as on the
 // desktop. The browser keeps the context suspended until the player's first
 // gesture (the name prompt's OK is one), which resumes it.
 const Sounds = (() => {
-  const Names = ['1.wav', '2.wav', '3.wav', '4.wav', '5.wav', '6.wav', '7.wav', '8.wav', '9.wav', '10.wav',
-                 '11.wav', '(note).wav'];
   const buffers = new Map();
   let context = null;
   let playing = null;
@@ -26,7 +25,7 @@ const Sounds = (() => {
     for (const type of ['pointerdown', 'keydown', 'touchend'])
       document.addEventListener(type, resume, { capture: true });
     // A sound that cannot be had is silence, as a missing file is.
-    return Promise.all(Names.map((name) => bytes(name)
+    return Promise.all(SoundNames.map((name) => bytes(name)
         .then((data) => context.decodeAudioData(data))
         .then((buffer) => buffers.set(name, buffer), () => {})));
   }

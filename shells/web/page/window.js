@@ -7,8 +7,6 @@ const GameWindow = (() => {
   const designs = new Map();   // key -> the element's row of the tables
   let layout = null;
   const points = (pt) => pt * 96 / 72 + 'px';
-  // ARIA's words for the window's roles; a button and a plain area are the page's own.
-  const AriaRoles = { text: 'note', timer: 'timer', graphic: 'img' };
   const Faces = {
     sans: '"MS Sans Serif", "Microsoft Sans Serif", Arimo, "Liberation Sans", Arial, sans-serif',
     black: '"Arial Black", Arimo, "Liberation Sans", Arial, sans-serif',
@@ -63,7 +61,7 @@ const GameWindow = (() => {
       el.style.cursor = pointer(e.pointer);
       el.addEventListener('click', () => {
         el.focus();  // a pressed key has the focus, as on the desktop
-        Bridge.click(e.tableIndex);
+        Bridge.click(e.key);
       });
     } else {
       el = document.createElement('div');
@@ -86,10 +84,10 @@ const GameWindow = (() => {
     if (e.tooltip) el.title = e.tooltip;
     if (e.hidden) el.hidden = true;
     if (!e.inTree) el.setAttribute('aria-hidden', 'true');
-    else if (AriaRoles[e.role] && e.kind !== 'button') el.setAttribute('role', AriaRoles[e.role]);
+    else if (e.role) el.setAttribute('role', e.role);  // ARIA's word, where the element says none itself
     if (e.tab) {
       if (e.kind !== 'button') el.tabIndex = 0;
-      el.addEventListener('focus', () => Bridge.focusArrived(e.tableIndex));
+      el.addEventListener('focus', () => Bridge.focusArrived(e.key));
     } else if (e.kind === 'button' || e.kind === 'picture') {
       el.tabIndex = -1;
     }
@@ -117,7 +115,6 @@ const GameWindow = (() => {
     const containers = { window: client };
     const made = [];
     layout.elements.forEach((e, i) => {
-      e.tableIndex = i;
       const el = make(e);
       el.style.zIndex = String(i + 1);
       elements.set(e.key, el);
