@@ -7,6 +7,10 @@
 #
 #   bench/listen-figures.sh [BUILD-DIR]      (default build/checked; built if need be)
 #
+# then, through the game's own capture on PulseAudio and on PipeWire (where
+# installed), the delay of each instrument's notes (INSTRUMENTS=..., by
+# default recorder voice flute) and the game's CPU while it listens.
+#
 # The comparison is fair in this way: every method hears the same files at
 # 44.1 kHz; aubiopitch gives one pitch per hop of 256 samples (5.8 ms, the
 # listener's hop is 5 ms), with its own voicing (its tolerance, and a
@@ -72,6 +76,60 @@ echo "== The game's own sounds and their ring, by when listening starts again af
 echo "   (the listener's listen::ResumeMargin is the margin it waits; rooms ring rt seconds to -60 dB)"
 "$build/listen_figures" "$corpus" --margins
 
-# The capture paths' figures (PulseAudio, WASAPI under Wine, the browser's
-# AudioWorklet): the delay from a note's onset in the captured stream to the
-# decision, and the CPU while listening and with listening off, come here.
+# The capture paths' figures: the delay from a note's onset in the captured
+# stream to the decision, as the game's own capture reads it, and the game's
+# CPU while it listens to a quiet room and with listening off.
+source bench/stats.sh
+source bench/cpu-time.sh
+source bench/xvfb.sh
+note_of() { tests/e2e/corpus_note.py "$corpus" "$1" "$2" "$3"; }
+# Notes of each instrument, do4 to si5, into the microphone.
+declare -A notes=([recorder]="60 62 64 65 67 69 71 72 74 76 77 79" [voice]="60 62 64 65 67 69 71 72 74 76 77 79"
+                  [flute]="60 62 64 65 67 69 71 72 74 76 77 79")
+mic_server() {  # KIND: a private server with a null sink and a microphone to play into
+    eval "$(bench/sound-server.sh start "$1" "$work/server-$1")"
+    pactl load-module module-null-sink sink_name=micsink channels=1 rate=48000 >/dev/null
+    pactl load-module module-remap-source source_name=mic master=micsink.monitor channels=1 >/dev/null
+    pactl set-default-source mic
+}
+for kind in pulseaudio pipewire; do
+    command -v "$kind" >/dev/null || { echo "(no $kind installed: its row is left out)"; continue; }
+    mic_server "$kind"
+    echo "== Through the game's capture on $kind: ms from a note's onset in the captured stream to its decision"
+    for instrument in ${INSTRUMENTS:-recorder voice flute}; do
+        list=(${notes[$instrument]})
+        for m in "${list[@]}"; do note_of "$instrument" "$m" "$work/$instrument-$m.wav"; done
+        seconds=$(( ${#list[@]} * 3 / 2 + 3 ))
+        "$build/listen_capture_figures" "$seconds" >"$work/capture-$instrument" &
+        figures=$!
+        for _ in $(seq 100); do grep -q ready "$work/capture-$instrument" 2>/dev/null && break; sleep 0.05; done
+        sleep 0.5
+        for m in "${list[@]}"; do paplay -d micsink "$work/$instrument-$m.wav"; sleep 0.4; done
+        wait "$figures"
+        delays=$(grep -E '^[0-9.]+$' "$work/capture-$instrument" | median_p95 1 || true)
+        printf '  %-9s %s; missed %s of %s; answers outside the notes %s\n' "$instrument" "$delays" \
+            "$(grep -c missed "$work/capture-$instrument" || true)" "${#list[@]}" \
+            "$(awk '/^outside/ {print $2}' "$work/capture-$instrument")"
+    done
+
+    echo "== The game's CPU, % of a core over 20 s, on $kind: listening to a quiet room, and with listening off"
+    start_xvfb "$work"
+    for on in true false; do
+        config="$work/config-$on"
+        mkdir -p "$config/quintavo"
+        printf '[microfono]\nascolta=%s\n' "$on" >"$config/quintavo/quintavo.conf"
+        XDG_CONFIG_HOME="$config" XDG_DATA_HOME="$work/data" "$build/quintavo" 2>/dev/null &
+        game=$!
+        for _ in $(seq 100); do xdotool search --onlyvisible --name '^Quintavo$' >/dev/null 2>&1 && break; sleep 0.1; done
+        xdotool type --delay 20 Bimbo; xdotool key Return; sleep 1; xdotool key Return; sleep 3
+        on_cpu "$game" >"$work/before"
+        sleep 20
+        on_cpu "$game" >"$work/after"
+        printf '  listening %-5s %.2f %%\n' "$on" "$(awk -v us="$(spent_us "$work/before" "$work/after")" 'BEGIN {print us / 200000}')"
+        kill "$game"; wait "$game" 2>/dev/null || true
+    done
+    kill "$xvfb" 2>/dev/null || true
+    bench/sound-server.sh stop "$work/server-$kind"
+done
+echo "Goals: the median decision within 100 ms of the onset, the 95th percentile within 200 ms; listening"
+echo "costs at most 1.5 % of a core on the desktops."

@@ -90,7 +90,7 @@ quintavo::CalendarDate QtPlatform::today() {
 
 namespace {
 
-QSettings settings() { return QSettings(QSettings::IniFormat, QSettings::UserScope, "quintavo", "quintavo"); }
+QSettings settings() { return QSettings(QSettings::NativeFormat, QSettings::UserScope, "quintavo", "quintavo"); }
 constexpr char ListeningKey[] = "microfono/ascolta";
 
 }  // namespace

@@ -31,7 +31,7 @@ public:
     // is empty or relative.
     static std::string recordsDirectoryFor(const char* xdgDataHome, const std::string& home);
 
-    // In Qt's settings of the user, ~/.config/quintavo/quintavo.conf.
+    // In Qt's settings of the user: $XDG_CONFIG_HOME/quintavo/quintavo.conf.
     bool listeningWasOn() override;
     void rememberListening(bool on) override;
 
