@@ -1,7 +1,10 @@
 #include "shells/win32/MessageBoxes.h"
 
+#include <optional>
+
 #include "game/RuntimeText.h"
 #include "shells/win32/DeviceContexts.h"
+#include "shells/win32/SpokenBoxText.h"
 #include "shells/win32/Text.h"
 #include "window/BoxText.h"
 
@@ -54,7 +57,8 @@ std::string fittedBoxText(const std::string& text, int width, int height, UINT d
 
 int boxesOpened() { return opened; }
 
-void showMessageBox(HWND owner, const std::string& text, const std::string& title, bool warning) {
+void showMessageBox(HWND owner, const std::string& text, const std::string& spoken, const std::string& title,
+                    bool warning) {
     ++opened;
     HMONITOR screen = MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY);
     MONITORINFO monitor{};
@@ -63,6 +67,8 @@ void showMessageBox(HWND owner, const std::string& text, const std::string& titl
     const RECT& work = monitor.rcWork;
     const UINT dpi = owner ? GetDpiForWindow(owner) : GetDpiForSystem();
     const std::string shown = fittedBoxText(text, work.right - work.left, work.bottom - work.top, dpi);
+    std::optional<SpokenBoxText> said;
+    if (shown == text && spoken != text) said.emplace(wide(shown), wide(spoken));
     // Before the main window shows, no window of the program takes a click while the box is open.
     const UINT modality = owner ? MB_APPLMODAL : MB_TASKMODAL;
     MessageBoxW(owner, wide(shown).c_str(), wide(title).c_str(),
