@@ -20,8 +20,8 @@ HRESULT answer(const std::wstring& text, BSTR* into) {
 // The desktop's own object, asked for all the program does not say.
 class ControlObject : public IAccessible {
 public:
-    ControlObject(ComPtr<IAccessible> standard, Overrides overrides)
-        : standard_(std::move(standard)), overrides_(std::move(overrides)) {}
+    ControlObject(ComPtr<IAccessible> standard, const Overrides& overrides)
+        : standard_(std::move(standard)), overrides_(overrides) {}
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
@@ -123,13 +123,13 @@ private:
 
 }  // namespace
 
-LRESULT answerGetObject(HWND hwnd, WPARAM wParam, LPARAM lParam, Overrides overrides) {
+LRESULT answerGetObject(HWND hwnd, WPARAM wParam, LPARAM lParam, const Overrides& overrides) {
     if (static_cast<LONG>(lParam) != static_cast<LONG>(OBJID_CLIENT)) return 0;
     ComPtr<IAccessible> standard;
     if (FAILED(CreateStdAccessibleObject(hwnd, OBJID_CLIENT, __uuidof(IAccessible),
                                          reinterpret_cast<void**>(standard.GetAddressOf()))))
         return 0;
-    auto* object = new ControlObject(std::move(standard), std::move(overrides));
+    auto* object = new ControlObject(std::move(standard), overrides);
     const LRESULT result = LresultFromObject(__uuidof(IAccessible), wParam, object);
     object->Release();  // the result holds its own reference
     return result;

@@ -25,7 +25,7 @@ struct Overrides {
 
 // Answers a WM_GETOBJECT for a control's window: its object, or 0 to
 // leave the request to the desktop.
-LRESULT answerGetObject(HWND hwnd, WPARAM wParam, LPARAM lParam, Overrides overrides);
+LRESULT answerGetObject(HWND hwnd, WPARAM wParam, LPARAM lParam, const Overrides& overrides);
 
 // MSAA's word for an element's role, given by the program itself: Windows'
 // own objects for buttons and labels say theirs, and Wine's do not.

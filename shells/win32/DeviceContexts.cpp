@@ -11,11 +11,3 @@ void copyBitmap(HDC dc, const RECT& to, HBITMAP bitmap, POINT from) {
     const MemoryDC source(dc, bitmap);
     BitBlt(dc, to.left, to.top, to.right - to.left, to.bottom - to.top, source, from.x, from.y, SRCCOPY);
 }
-
-OwnedBitmap drawnBitmap(HWND window, SIZE size, const std::function<void(HDC)>& draw) {
-    const WindowDC screen(window);
-    OwnedBitmap bitmap(CreateCompatibleBitmap(screen, size.cx, size.cy));
-    const MemoryDC dc(screen, bitmap.get());
-    draw(dc);
-    return bitmap;
-}

@@ -4,7 +4,6 @@
 // program makes a DC, for the painter (Painter) and the boxes' measuring.
 #include <windows.h>
 
-#include <functional>
 #include <memory>
 #include <type_traits>
 
@@ -63,5 +62,12 @@ private:
 // Copies `bitmap` from its point `from` onto `dc` over `to`.
 void copyBitmap(HDC dc, const RECT& to, HBITMAP bitmap, POINT from);
 
-// A bitmap of `size` like the window's screen, drawn by `draw`.
-OwnedBitmap drawnBitmap(HWND window, SIZE size, const std::function<void(HDC)>& draw);
+// A bitmap of `size` like the window's screen, drawn by `draw(HDC)`.
+template <typename Draw>
+OwnedBitmap drawnBitmap(HWND window, SIZE size, Draw draw) {
+    const WindowDC screen(window);
+    OwnedBitmap bitmap(CreateCompatibleBitmap(screen, size.cx, size.cy));
+    const MemoryDC dc(screen, bitmap.get());
+    draw(static_cast<HDC>(dc));
+    return bitmap;
+}

@@ -17,6 +17,8 @@ Elements::Elements() {
         }
 }
 
+Elements::~Elements() = default;
+
 ShownElement& Elements::at(std::string_view name, int index) { return all_.at(byKey_.at(keyOf(name, index))); }
 
 const ShownElement& Elements::at(std::string_view name, int index) const {

@@ -46,6 +46,7 @@ RECT deviceRect(const ShownElement& shown, const Density& density);
 class Elements {
 public:
     Elements();
+    ~Elements();
     Elements(const Elements&) = delete;
     Elements& operator=(const Elements&) = delete;
 
