@@ -9,6 +9,7 @@
 // reader by its window text. The window paints its tiled surface, its lines
 // and the labels that only show; a label a screen reader reads is a child
 // window whose text is its accessible name, drawn over the same surface.
+// MainWindow.cpp opens with a map of the window's parts.
 #include <windows.h>
 
 #include <functional>
