@@ -9,11 +9,19 @@ using Microsoft::WRL::ComPtr;
 
 bool isSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
 
-// The desktop's own object, asked for all but the description and the role.
-class ElementObject : public IAccessible {
+bool told(const std::shared_ptr<const std::wstring>& text) { return text && !text->empty(); }
+
+HRESULT answer(const std::wstring& text, BSTR* into) {
+    if (!into) return E_POINTER;
+    *into = SysAllocString(text.c_str());
+    return *into ? S_OK : E_OUTOFMEMORY;
+}
+
+// The desktop's own object, asked for all the program does not say.
+class ControlObject : public IAccessible {
 public:
-    ElementObject(ComPtr<IAccessible> standard, std::shared_ptr<const std::wstring> description, long role)
-        : standard_(std::move(standard)), description_(std::move(description)), role_(role) {}
+    ControlObject(ComPtr<IAccessible> standard, const Overrides& overrides)
+        : standard_(std::move(standard)), overrides_(overrides) {}
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
@@ -46,18 +54,20 @@ public:
         return standard_->Invoke(member, id, locale, flags, parameters, result, exception, wrong);
     }
 
-    // IAccessible: what the window tells.
+    // IAccessible: what the program says.
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
+        if (!isSelf(child) || !told(overrides_.name)) return standard_->get_accName(child, name);
+        return answer(*overrides_.name, name);
+    }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
-        if (!isSelf(child) || description_->empty()) return standard_->get_accDescription(child, description);
-        if (!description) return E_POINTER;
-        *description = SysAllocString(description_->c_str());
-        return *description ? S_OK : E_OUTOFMEMORY;
+        if (!isSelf(child) || !told(overrides_.description)) return standard_->get_accDescription(child, description);
+        return answer(*overrides_.description, description);
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
-        if (!isSelf(child)) return standard_->get_accRole(child, role);
+        if (!isSelf(child) || !overrides_.role) return standard_->get_accRole(child, role);
         if (!role) return E_POINTER;
         role->vt = VT_I4;
-        role->lVal = role_;
+        role->lVal = *overrides_.role;
         return S_OK;
     }
 
@@ -67,7 +77,6 @@ public:
     HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** dispatch) override {
         return standard_->get_accChild(child, dispatch);
     }
-    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override { return standard_->get_accName(child, name); }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
         return standard_->get_accValue(child, value);
     }
@@ -105,27 +114,36 @@ public:
     }
 
 private:
-    virtual ~ElementObject() = default;
+    virtual ~ControlObject() = default;
 
     LONG references_ = 1;
     ComPtr<IAccessible> standard_;
-    std::shared_ptr<const std::wstring> description_;
-    long role_;
+    Overrides overrides_;
 };
 
 }  // namespace
 
-LRESULT answerGetObject(HWND hwnd, WPARAM wParam, LPARAM lParam, std::shared_ptr<const std::wstring> description,
-                        long role) {
+LRESULT answerGetObject(HWND hwnd, WPARAM wParam, LPARAM lParam, const Overrides& overrides) {
     if (static_cast<LONG>(lParam) != static_cast<LONG>(OBJID_CLIENT)) return 0;
     ComPtr<IAccessible> standard;
     if (FAILED(CreateStdAccessibleObject(hwnd, OBJID_CLIENT, __uuidof(IAccessible),
                                          reinterpret_cast<void**>(standard.GetAddressOf()))))
         return 0;
-    auto* object = new ElementObject(std::move(standard), std::move(description), role);
+    auto* object = new ControlObject(std::move(standard), overrides);
     const LRESULT result = LresultFromObject(__uuidof(IAccessible), wParam, object);
     object->Release();  // the result holds its own reference
     return result;
+}
+
+long msaaRole(Role role) {
+    switch (role) {
+        case Role::Button: return ROLE_SYSTEM_PUSHBUTTON;
+        case Role::Text: return ROLE_SYSTEM_STATICTEXT;
+        case Role::Timer: return ROLE_SYSTEM_CLOCK;
+        case Role::Graphic: return ROLE_SYSTEM_GRAPHIC;
+        case Role::Pane: break;
+    }
+    return ROLE_SYSTEM_CLIENT;
 }
 
 }  // namespace accessible

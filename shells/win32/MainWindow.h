@@ -9,19 +9,20 @@
 // reader by its window text. The window paints its tiled surface, its lines
 // and the labels that only show; a label a screen reader reads is a child
 // window whose text is its accessible name, drawn over the same surface.
+// MainWindow.cpp opens with a map of the window's parts.
 #include <windows.h>
 
-#include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "game/Platform.h"
+#include "shells/win32/ElementWindows.h"
+#include "shells/win32/Elements.h"
 #include "shells/win32/Notices.h"
-#include "shells/win32/PictureFiles.h"
+#include "shells/win32/Painter.h"
+#include "shells/win32/Tooltips.h"
 #include "window/Controller.h"
 #include "window/Layout.h"
 #include "window/Shell.h"
@@ -49,11 +50,11 @@ public:
     HWND noticeCarrier() const { return notices_->carrier(); }
     bool timerEnabled() const { return timerOn_; }
     layout::Rgb face(std::string_view name) const;
-    int dpi() const { return dpi_; }
+    int dpi() const { return density_.dpi; }
 
     // The window's own keys, before the element with the focus gets them:
-    // Tab, Shift+Tab, Left, Right and Enter go to the Controller. True when
-    // the key was the window's.
+    // Tab, Left, Right and Enter go to the Controller with the modifiers
+    // held, which decides. True when the key was the window's.
     bool handleKey(const MSG& message);
 
     // window::Shell
@@ -76,66 +77,22 @@ public:
     std::function<void()> onClose;
 
 private:
-    struct Item {
-        const layout::Element* element = nullptr;
-        bool staff = false;  // inside Picture2
-        HWND hwnd = nullptr;
-        std::string caption;
-        // What a screen reader's client reads as its description, at each query.
-        std::shared_ptr<std::wstring> description = std::make_shared<std::wstring>();
-        bool enabled = true, visible = true;
-        std::optional<layout::Rgb> face;
-        layout::Rect rect;  // logical pixels, in its container
-        int designedWidth = 0;  // of the designed caption, logical pixels
-    };
-    struct Painted {
-        pictures::Picture picture;
-        int x, y;  // logical pixels
-    };
-
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK boxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR);
-    static LRESULT CALLBACK accessibleProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR item);
-    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
-    void build();
     void placeAll();  // at the window's density
-    Item& item(std::string_view name, int index);
-    const Item& item(std::string_view name, int index) const;
-    Item& item(const layout::Element& e) { return item(e.name, e.index); }
-    const Item& item(const layout::Element& e) const { return item(e.name, e.index); }
-    Item* itemOf(HWND hwnd);
-    const Item* itemOf(HWND hwnd) const;
-    HFONT font(const layout::Font& font);
-    int dev(int logical) const { return MulDiv(logical, dpi_, 96); }
-    RECT devRect(const layout::Rect& r) const;
-    int captionWidth(const Item& label, const std::string& text);
-
-    void paintGround();
-    void drawFirstSight();
-    bool eraseToFirstSight(HWND hwnd, HDC dc) const;
-    void drawLabel(HDC dc, const Item& label, int dx, int dy);
-    void drawButton(const DRAWITEMSTRUCT& draw);
-    void drawChildLabel(const DRAWITEMSTRUCT& draw);
-    void paintBox(HWND box, HDC dc);
-    void click(const Item& button);
+    void redrawCaption(const ShownElement& shown, const RECT& before);
     std::optional<focus::Control> controlOf(HWND hwnd) const;
 
     window::Controller& controller_;
     HWND hwnd_ = nullptr;
+    Elements elements_;
+    std::unique_ptr<Painter> painter_;
+    std::unique_ptr<ElementWindows> elementWindows_;
+    std::unique_ptr<Tooltips> tooltips_;
     std::unique_ptr<Notices> notices_;
-    HWND tooltip_ = nullptr;
-    HCURSOR arrow_ = nullptr;
-    int dpi_ = 96;
+    HCURSOR arrowPointer_ = nullptr;
+    Density density_;
     SIZE outerSize_{};  // frame, title and menu bar included
     bool timerOn_ = false;
-    std::vector<Item> items_;
-    std::map<std::string, std::size_t> byKey_;
-    std::vector<Painted> painted_;
-    std::unique_ptr<pictures::PictureSet> pictures_;
-    std::map<std::tuple<int, double, bool, int>, HFONT> fonts_;
-    HBITMAP ground_ = nullptr;  // the surface as the window paints it, for the labels over it
-    bool groundStale_ = true;
-    HBITMAP firstSight_ = nullptr;  // the whole window, drawn before it shows, while it shows
 };

@@ -1,6 +1,10 @@
 #include "shells/win32/MessageBoxes.h"
 
+#include <optional>
+
 #include "game/RuntimeText.h"
+#include "shells/win32/DeviceContexts.h"
+#include "shells/win32/SpokenBoxText.h"
 #include "shells/win32/Text.h"
 #include "window/BoxText.h"
 
@@ -27,6 +31,17 @@ std::string shortenedInTheMiddle(const std::string& text, const std::vector<std:
     return text.substr(0, starts[head]) + "\u2026" + text.substr(starts[characters - tail]);
 }
 
+// Desktops wrap a box's text at a fifth of the screen's width or wider: a
+// text that fits so narrow fits any box. Kept whole while it fits `room`,
+// else as many characters as fit it.
+std::string fitted(const std::string& text, const MemoryDC& dc, int textWidth, int room) {
+    if (textHeight(dc, wide(text), textWidth) <= room) return text;
+    const std::vector<std::size_t> starts = quintavo::characterStarts(text);
+    return shortenedInTheMiddle(text, starts, boxtext::mostThatFit(starts.size() - 1, [&](std::size_t kept) {
+                                    return textHeight(dc, wide(shortenedInTheMiddle(text, starts, kept)), textWidth) <= room;
+                                }));
+}
+
 }  // namespace
 
 std::string fittedBoxText(const std::string& text, int width, int height, UINT dpi) {
@@ -34,28 +49,16 @@ std::string fittedBoxText(const std::string& text, int width, int height, UINT d
     metrics.cbSize = sizeof metrics;
     SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi);
     HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font);
-    // Desktops wrap a box's text at a fifth of the screen's width or wider:
-    // a text that fits so narrow fits any box.
-    const int textWidth = width / 5, room = height - MulDiv(BoxChromeHeight, static_cast<int>(dpi), 96);
-    std::string shown = text;
-    if (textHeight(dc, wide(text), textWidth) > room) {
-        // Keep as many characters as leave the box within the screen.
-        const std::vector<std::size_t> starts = quintavo::characterStarts(text);
-        shown = shortenedInTheMiddle(text, starts, boxtext::mostThatFit(starts.size() - 1, [&](std::size_t kept) {
-                                         return textHeight(dc, wide(shortenedInTheMiddle(text, starts, kept)), textWidth) <= room;
-                                     }));
-    }
-    SelectObject(dc, old);
-    DeleteDC(dc);
+    const std::string shown = fitted(text, MemoryDC(nullptr, font), width / 5,
+                                     height - MulDiv(BoxChromeHeight, static_cast<int>(dpi), 96));
     DeleteObject(font);
     return shown;
 }
 
 int boxesOpened() { return opened; }
 
-void showMessageBox(HWND owner, const std::string& text, const std::string& title, bool warning) {
+void showMessageBox(HWND owner, const std::string& text, const std::string& spoken, const std::string& title,
+                    bool warning) {
     ++opened;
     HMONITOR screen = MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY);
     MONITORINFO monitor{};
@@ -64,6 +67,8 @@ void showMessageBox(HWND owner, const std::string& text, const std::string& titl
     const RECT& work = monitor.rcWork;
     const UINT dpi = owner ? GetDpiForWindow(owner) : GetDpiForSystem();
     const std::string shown = fittedBoxText(text, work.right - work.left, work.bottom - work.top, dpi);
+    std::optional<SpokenBoxText> said;
+    if (shown == text && spoken != text) said.emplace(wide(shown), wide(spoken));
     // Before the main window shows, no window of the program takes a click while the box is open.
     const UINT modality = owner ? MB_APPLMODAL : MB_TASKMODAL;
     MessageBoxW(owner, wide(shown).c_str(), wide(title).c_str(),

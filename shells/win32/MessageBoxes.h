@@ -7,8 +7,10 @@
 
 // Shows the box and waits until the player closes it. Its text is kept
 // whole while it fits the screen; a text too long even so is shortened in
-// the middle, with "…", keeping its start and its end.
-void showMessageBox(HWND owner, const std::string& text, const std::string& title, bool warning);
+// the middle, with "…", keeping its start and its end. A screen reader
+// reads a text shown whole as `spoken`, one shortened as it shows.
+void showMessageBox(HWND owner, const std::string& text, const std::string& spoken, const std::string& title,
+                    bool warning);
 
 // How many boxes have opened so far, so that a window can tell whether an
 // operation showed one.

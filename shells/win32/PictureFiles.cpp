@@ -109,15 +109,4 @@ HCURSOR PictureSet::cursor(Picture picture) {
     return made;
 }
 
-void PictureSet::draw(HDC dc, Picture picture, int x, int y) {
-    const Bitmap& b = bitmap(picture);
-    if (!b) return;
-    HDC source = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(source, b.handle);
-    const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    AlphaBlend(dc, x, y, b.width, b.height, source, 0, 0, b.width, b.height, blend);
-    SelectObject(source, old);
-    DeleteDC(source);
-}
-
 }  // namespace pictures

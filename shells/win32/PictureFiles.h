@@ -10,7 +10,7 @@
 
 namespace pictures {
 
-// A picture ready to be blended onto a device context.
+// A picture ready to be blended onto a device context (by Painter).
 struct Bitmap {
     HBITMAP handle = nullptr;
     int width = 0, height = 0;  // device pixels
@@ -27,8 +27,6 @@ public:
 
     const Bitmap& bitmap(Picture picture);
     HCURSOR cursor(Picture picture);
-    // Draws the picture with its top-left corner at (x, y), blending its transparent pixels.
-    void draw(HDC dc, Picture picture, int x, int y);
 
 private:
     double scale_;

@@ -31,7 +31,8 @@ Win32Platform::Win32Platform(MakeShell makeShell) : DesktopPlatform(std::move(ma
 HWND Win32Platform::boxOwner() { return built() && IsWindowVisible(window().hwnd()) ? window().hwnd() : nullptr; }
 
 void Win32Platform::showMessage(const window::Box& box) {
-    showMessageBox(boxOwner(), box.text, box.title.value_or(ApplicationName), box.kind == window::Box::Warning);
+    showMessageBox(boxOwner(), box.text, box.spoken, box.title.value_or(ApplicationName),
+                   box.kind == window::Box::Warning);
 }
 
 std::string Win32Platform::askText(const window::Box& box) { return askName(boxOwner(), box.text, ApplicationName); }

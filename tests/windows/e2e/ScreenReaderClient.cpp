@@ -3,7 +3,10 @@
 // MSAA and writes a line for it to the file it is given, until it is ended:
 //   focus|live|name|description <TAB> role <TAB> name <TAB> description
 // With --where, the reader's "where am I": the control that has the focus in
-// the foreground window, read through MSAA, in the same form.
+// the foreground window, read through MSAA, in the same form. With --box,
+// its "read the window" of a box in the foreground: its title and each of
+// its texts, as NVDA reads a box's text, through MSAA:
+//   box <TAB> title <TAB> text <TAB> text ...
 #include <windows.h>
 #include <oleacc.h>
 
@@ -64,6 +67,29 @@ void where() {
     object->Release();
 }
 
+// The texts of the foreground box: each static control's MSAA name. A
+// reader tells a box's texts by their controls' class, as NVDA does: Wine's
+// objects for them give them no role of their own.
+void box() {
+    HWND foreground = GetForegroundWindow();
+    std::string line = "box\t" + utf8(windowText(foreground));
+    for (HWND child = GetWindow(foreground, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t kind[16] = {};
+        GetClassNameW(child, kind, 16);
+        IAccessible* object = nullptr;
+        if (std::wstring(kind) != L"Static" ||
+            FAILED(AccessibleObjectFromWindow(child, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                              reinterpret_cast<void**>(&object))))
+            continue;
+        VARIANT self{};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        if (const std::string name = text(object, self, &IAccessible::get_accName); !name.empty()) line += "\t" + name;
+        object->Release();
+    }
+    std::fprintf(out, "%s\n", line.c_str());
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -71,6 +97,11 @@ int wmain(int argc, wchar_t** argv) {
     if (argc == 2 && std::wstring(argv[1]) == L"--where") {
         out = stdout;
         where();
+        return 0;
+    }
+    if (argc == 2 && std::wstring(argv[1]) == L"--box") {
+        out = stdout;
+        box();
         return 0;
     }
     if (argc < 2 || !(out = _wfopen(argv[1], L"w"))) return 2;

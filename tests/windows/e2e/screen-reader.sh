@@ -3,8 +3,9 @@
 # the keyboard alone while a screen reader's client, in a process of its own,
 # listens out of context as NVDA does and reads each object through MSAA.
 # A wrong answer must come as a live-region change that names the notice,
-# each Tab stop as the focus on a named control, and the staff must say the
-# note of a right answer.
+# each Tab stop as the focus on a named control, the staff must say the
+# note of a right answer, and the record's box say "campione" as a word,
+# not spelled out as it shows.
 #
 # usage: screen-reader.sh PROGRAM.exe CLIENT.exe
 set -euo pipefail
@@ -53,6 +54,17 @@ keys Tab Tab Tab Tab Tab Tab  # New sound, the four black keys (the white ones a
 said | grep -qP '^focus\t40\tPentagramma\tsul pentagramma: do basso$' ||
     fail "the staff did not say the note on it; heard: $(said)"
 said | grep -qP '^focus\t\d+\t\t' && fail "a control without a name took the focus: $(said | grep -P '^focus\t\d+\t\t')"
+
+# Esci, the last entry of the menu bar; the run of one right answer is the first record.
+xdotool key --delay 300 F10 Down Right Right Right Right Right Right Return
+confirm "$(wait_for "$FAREWELL")"
+box=$(wait_for "$BOX")
+sleep 0.5
+read_box() { wine "$client" --box | tr -d '\r'; }
+read_box | grep -qxP 'box\tQuintavo\tOk ho registrato il tuo record, campione' ||
+    fail "the record's box was not read as it is said: $(read_box)"
+confirm "$box"
+ended
 
 echo "what the client heard:"
 said | cut -f1,3,4 | sed 's/\t/ | /g'

@@ -14,12 +14,14 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "game/Game.h"
 #include "game/MenuCommands.h"
+#include "game/Run.h"
 #include "shells/win32/MainWindow.h"
 #include "shells/win32/MessageBoxes.h"
 #include "shells/win32/NamePrompt.h"
@@ -420,37 +422,75 @@ TEST(Pictures, EachIsRenderedAtTheSizeOfTheScreensDensity) {
 
 struct SeenBox {
     std::string title, text;
+    std::string read;  // the text as an MSAA client reads it
     RECT place{};
     bool icon = false;
 };
 
-// Waits for the box or dialog of the given window class, lets `answer` act on it, and tells what it saw.
+// What an MSAA client in another thread reads as an object's name.
+std::string msaaName(HWND hwnd) {
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&object))))
+        return {};
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    std::string read;
+    if (SUCCEEDED(object->get_accName(self, &name)) && name) read = utf8(name);
+    SysFreeString(name);
+    object->Release();
+    return read;
+}
+
+// What a box shows and what an MSAA client reads of it.
+SeenBox see(HWND box) {
+    SeenBox seen;
+    seen.title = textOf(box);
+    GetWindowRect(box, &seen.place);
+    EnumChildWindows(
+        box,
+        [](HWND child, LPARAM into) -> BOOL {
+            auto& s = *reinterpret_cast<SeenBox*>(into);
+            wchar_t kind[32];
+            GetClassNameW(child, kind, 32);
+            if (std::wstring(kind) == L"Static") {
+                if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+                    s.icon = s.icon || SendMessageW(child, STM_GETICON, 0, 0) != 0;
+                else if (s.text.empty()) {
+                    s.text = textOf(child);
+                    s.read = msaaName(child);
+                }
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&seen));
+    return seen;
+}
+
+// A box or dialog, with that title if one is given, once it is laid out and shown.
+HWND waitForBox(const wchar_t* title = nullptr) {
+    for (int i = 0; i < 4000; ++i) {
+        if (HWND box = FindWindowW(L"#32770", title)) {
+            Sleep(50);
+            return box;
+        }
+        Sleep(5);
+    }
+    return nullptr;
+}
+
+// Waits for a box or dialog, lets `answer` act on it, and tells what it saw,
+// from a thread of its own that is a client of the box's objects.
 std::thread answerBox(SeenBox& seen, std::function<void(HWND)> answer) {
     return std::thread([&seen, answer] {
-        HWND box = nullptr;
-        for (int i = 0; i < 4000 && !box; ++i) {
-            box = FindWindowW(L"#32770", nullptr);
-            if (!box) Sleep(5);
+        CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        if (HWND box = waitForBox()) {
+            seen = see(box);
+            answer(box);
         }
-        if (!box) return;
-        Sleep(50);  // laid out and shown
-        seen.title = textOf(box);
-        GetWindowRect(box, &seen.place);
-        EnumChildWindows(
-            box,
-            [](HWND child, LPARAM into) -> BOOL {
-                auto& s = *reinterpret_cast<SeenBox*>(into);
-                wchar_t kind[32];
-                GetClassNameW(child, kind, 32);
-                if (std::wstring(kind) == L"Static") {
-                    if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
-                        s.icon = s.icon || SendMessageW(child, STM_GETICON, 0, 0) != 0;
-                    else if (s.text.empty()) s.text = textOf(child);
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&seen));
-        answer(box);
+        CoUninitialize();
     });
 }
 
@@ -464,7 +504,7 @@ TEST(Boxes, AMessageBoxShowsItsTextTitleAndIconAsGiven) {
     for (const auto& row : table) {
         SeenBox seen;
         std::thread answer = answerBox(seen, pressOk);
-        showMessageBox(nullptr, "Ciao Zoë, alla prossima sfida!", row.title, row.warning);
+        showMessageBox(nullptr, "Ciao Zoë, alla prossima sfida!", "Ciao Zoë, alla prossima sfida!", row.title, row.warning);
         answer.join();
         EXPECT_EQ(seen.title, row.title);
         EXPECT_EQ(seen.text, "Ciao Zoë, alla prossima sfida!");
@@ -478,7 +518,7 @@ TEST(Boxes, ATextTooLongForTheScreenIsShortenedInTheMiddleAndTheBoxFits) {
     text += "fine.";
     SeenBox seen;
     std::thread answer = answerBox(seen, pressOk);
-    showMessageBox(nullptr, text, "Quintavo", true);
+    showMessageBox(nullptr, text, text, "Quintavo", true);
     answer.join();
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
@@ -489,6 +529,66 @@ TEST(Boxes, ATextTooLongForTheScreenIsShortenedInTheMiddleAndTheBoxFits) {
     EXPECT_EQ(seen.text.substr(seen.text.size() - 5), "fine.");
     // A text that fits is left whole.
     EXPECT_EQ(fittedBoxText("Esatte 12", 1280, 1024, 96), "Esatte 12");
+}
+
+// The game's boxes through the platform, which says how each is spoken: the
+// record's "C A M P I O N E" as the word; a text shortened for the screen as
+// it shows, for no reader may hear words that it does not show.
+TEST(Boxes, AScreenReaderReadsTheTextAsItIsSaidWhereItIsShownWhole) {
+    std::string longText = "C A M P I O N E, ecco ";
+    for (int i = 0; i < 4000; ++i) longText += "parola" + std::to_string(i) + " ";
+    const struct {
+        std::string text;
+        std::optional<std::string> read;  // none: as it shows
+    } table[] = {
+        {std::string(quintavo::RecordMessage), "Ok ho registrato il tuo record, campione"},
+        {"Risposte esatte 3", "Risposte esatte 3"},
+        {longText, std::nullopt},
+    };
+    Win32Platform platform;
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.text.substr(0, 40));
+        SeenBox seen;
+        std::thread answer = answerBox(seen, pressOk);
+        platform.messageBox(row.text);
+        answer.join();
+        ASSERT_FALSE(seen.read.empty());
+        if (row.read) {
+            EXPECT_EQ(seen.read, *row.read);
+        } else {
+            EXPECT_NE(seen.text, row.text) << "shortened";
+            // Wine's own object for a label reads only the first thousand or so of its characters.
+            EXPECT_EQ(seen.text.rfind(seen.read, 0), 0u) << seen.read;
+        }
+    }
+}
+
+void CALLBACK openBoxOver(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    showMessageBox(nullptr, "Tempo scaduto, S U P E R", "Tempo scaduto, super", "Sopra", false);
+}
+
+// A box may open over another one, as the time-up box over a right answer's:
+// each is read as its own text is said, the one under too once alone again.
+TEST(Boxes, ABoxOverAnotherIsReadAsItsOwnTextIsSaidAndSoIsTheOneUnder) {
+    std::vector<std::string> read;
+    std::thread answer([&] {
+        CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        HWND under = waitForBox(L"Sotto"), over = waitForBox(L"Sopra");
+        read.push_back(see(over).read);
+        read.push_back(see(under).read);
+        pressOk(over);
+        for (int i = 0; i < 400 && IsWindow(over); ++i) Sleep(5);
+        read.push_back(see(under).read);
+        pressOk(under);
+        CoUninitialize();
+    });
+    SetTimer(nullptr, 0, 200, openBoxOver);
+    showMessageBox(nullptr, std::string(quintavo::RecordMessage), "Ok ho registrato il tuo record, campione", "Sotto",
+                   false);
+    answer.join();
+    EXPECT_EQ(read, (std::vector<std::string>{"Tempo scaduto, super", "Ok ho registrato il tuo record, campione",
+                                              "Ok ho registrato il tuo record, campione"}));
 }
 
 TEST(NamePrompt, GivesTheTypedNameOnOkAndNothingOnAnnullaOrClose) {
@@ -531,7 +631,7 @@ TEST(Boxes, Timer1TicksWhileABoxWaitsForOk) {
         for (int i = 0; i < 2000 && !ticked(); ++i) Sleep(10);
         pressOk(box);
     });
-    showMessageBox(platform.window().hwnd(), "Esatte 0", "Quintavo", false);
+    showMessageBox(platform.window().hwnd(), "Esatte 0", "Esatte 0", "Quintavo", false);
     answer.join();
     EXPECT_LE(platform.caption(Label::lblconto), "00:14:58");
 }
