@@ -34,7 +34,11 @@ void Controller::handle(events::Source source, std::string_view element, int ind
     if (source == events::Source::Click && !shell_->enabled(layout::find(element, index))) return;
     const events::Operation operation = binding->operation;
     if (operation == events::Operation::ToggleListening)
-        return run(operation, [this] { setListening(!listening_); });
+        return run(operation, [this] {
+            setListening(!listening_);
+            // Also where nothing changed: a toolkit's entry may have checked itself.
+            shell_->setChecked(layout::ListeningEntry, listening_);
+        });
     run(operation, [&] {
         events::run(operation, *game_, *menu_, static_cast<std::int16_t>(index == layout::NoIndex ? 0 : index));
     });
@@ -100,7 +104,7 @@ void Controller::microphoneFailed(const std::string& reason) {
 
 // As a click of the key the note names would, while a note is waited for
 // and no box is open; the game's own sounds never reach here (the
-// platform's microphone holds back what it hears while one plays).
+// platform's listen::AnswerListener takes no answer while one plays).
 void Controller::heard(int pitchClass) {
     if (!listening_ || openBoxes_ > 0 || running_ > 0 || !game_->quiz.NoteAwaited()) return;
     const focus::Control key = listening::keyFor(pitchClass, game_->state.CurrentNote);
