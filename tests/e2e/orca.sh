@@ -42,17 +42,19 @@ if [ -n "$corpus" ]; then
 fi
 
 # Orca 43 now and then passes over a box that opens while it is still taking
-# in the window before it, and says only its button. orca_play.py tells that
-# from a fault of the program by Orca's own log (status 3); then the run is
-# played once more from the start, with Orca and the records anew.
-for attempt in 1 2; do
+# in the window before it, and says only its button; on a busy machine (the
+# sanitized build, other work beside it) twice in a row. orca_play.py tells
+# that from a fault of the program by Orca's own log (status 3); then the run
+# is played again from the start, with Orca and the records anew, up to
+# three times in all.
+for attempt in 1 2 3; do
     start_orca
     start
     status=0
     timeout 240 "$python" "$here/orca_play.py" desktop "$work/orca.log" "${note[@]}" || status=$?
     [ "$status" -eq 0 ] && break
     keep_log
-    { [ "$status" -eq 3 ] && [ "$attempt" -eq 1 ]; } || fail "Orca did not say what a child needs to hear"
+    { [ "$status" -eq 3 ] && [ "$attempt" -lt 3 ]; } || fail "Orca did not say what a child needs to hear"
     echo "Orca passed over a box in a race of its own: the run is played again"
     kill -KILL "$orca_pid" 2>/dev/null || true
     kill "$pid" 2>/dev/null || true
