@@ -20,7 +20,6 @@
 // A quiet is the time from the previous click (from the start, for the
 // first), or, written +SECONDS, from the end of the previous key's file. It clicks keys 9, 10 and 11 in turn: never an answer, so no box
 // opens, and never the same key twice running.
-#include <SDL.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <pulse/simple.h>
@@ -31,6 +30,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <mutex>
@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "HeardSound.h"
+#include "sound/SoundFile.h"
 
 namespace {
 
@@ -98,22 +99,12 @@ std::size_t sampleAt(Clock::time_point t) {
     return static_cast<std::size_t>(std::max<std::ptrdiff_t>(piece - 1, 0)) * 220;
 }
 
+// The samples the game plays for a file: its own reader's.
 heard::Sound load(const std::string& path) {
-    SDL_AudioSpec loaded{};
-    Uint8* raw = nullptr;
-    Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &loaded, &raw, &length)) return {};
-    SDL_AudioCVT cvt;
-    SDL_BuildAudioCVT(&cvt, loaded.format, loaded.channels, loaded.freq, AUDIO_S16SYS, 1, Rate);
-    std::vector<Uint8> buffer(static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
-    SDL_memcpy(buffer.data(), raw, length);
-    SDL_FreeWAV(raw);
-    cvt.buf = buffer.data();
-    cvt.len = static_cast<int>(length);
-    cvt.len_cvt = cvt.len;
-    if (cvt.needed) SDL_ConvertAudio(&cvt);
-    std::vector<std::int16_t> samples(static_cast<std::size_t>(cvt.len_cvt) / 2);
-    SDL_memcpy(samples.data(), buffer.data(), samples.size() * 2);
+    const auto bytes = sound::readSoundFile(path);
+    if (!bytes) return {};
+    std::vector<std::int16_t> samples(bytes->size() / 2);
+    std::memcpy(samples.data(), bytes->data(), samples.size() * 2);
     return heard::soundOf(std::move(samples));
 }
 

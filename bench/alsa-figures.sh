@@ -5,21 +5,16 @@
 # run) or a file over null: the click-to-first-sample delay after each quiet,
 # the CPU during play (a click every 3 s for 30 s) and while idle (30 s from
 # 2 s after the last sound), as clock ticks from /proc and exactly from each
-# thread's schedstat. SYSTEM alsa is the game's own ALSA output, sdl is SDL's
-# ALSA driver (SDL_AUDIODRIVER=alsa) on the same PCM. Run by hand:
+# thread's schedstat. Run by hand:
 #
-#   bench/alsa-figures.sh BUILD-DIR [RUNS] [SYSTEM...] [PCM=clocked|null]
-# SDL on the clocked PCM: its onsets cannot be dated (it keeps one run going
-# across clicks), and its feeding thread spins on the PCM's always-ready
-# poll descriptor, so only its idle figure means anything.
+#   bench/alsa-figures.sh BUILD-DIR [RUNS] [PCM=clocked|null]
 set -euo pipefail
 build=$(cd "$1" && pwd)
 runs=${2:-3}
 shift $(($# < 2 ? $# : 2))
 pcm=clocked
-systems=()
-for a in "$@"; do case $a in PCM=*) pcm=${a#PCM=} ;; *) systems+=("$a") ;; esac; done
-[ ${#systems[@]} -gt 0 ] || systems=(alsa sdl)
+for a in "$@"; do case $a in PCM=*) pcm=${a#PCM=} ;; esac; done
+systems=(alsa)
 plugin="$build/tests/sound/libasound_module_pcm_quintavo_clocked.so"
 [ -x "$build/xtest_click" ] && [ -f "$plugin" ] || { echo "alsa figures: xtest_click or the clocked PCM not built"; exit 0; }
 work=$(mktemp -d)
@@ -48,7 +43,6 @@ for system in "${systems[@]}"; do
             printf 'pcm.default { type file slave.pcm { type null } file "%s" format raw }\n' "$out"
         fi >"$work/asound.conf"
         export ALSA_CONFIG_PATH="$work/asound.conf" PULSE_SERVER="unix:$work/no-such-server"
-        if [ "$system" = sdl ]; then export SDL_AUDIODRIVER=alsa; else unset SDL_AUDIODRIVER; fi
         export HOME="$work/home-$run" XDG_DATA_HOME=
         mkdir -p "$HOME"
         read -r _ game <<<"$("$build/mapwatch" "$build/quintavo")"
@@ -70,7 +64,7 @@ for system in "${systems[@]}"; do
             echo "  run $run: idle: $((i1 - i0)) ticks ($(echo "($i1 - $i0) * 100 / $hz / 30" | bc -l | cut -c1-5) %), exact $idle_us us ($(echo "$idle_us / 300000" | bc -l | cut -c1-6) %); $(spent "$work/i0" "$work/i1")"
             echo "  run $run: threads: $(cut -d' ' -f1 "$work/i1" | tr '\n' ' ')"
         } >>"$work/report"
-        if [ "$pcm" = clocked ] && [ "$system" = alsa ]; then
+        if [ "$pcm" = clocked ]; then
             # Each click against the first run of the device after it, in ms from the click's arrival at the X server.
             awk 'NR == FNR {c0[NR] = $1; c1[NR] = $2; n = NR; next} {s[FNR] = $1; f[FNR] = $2; m = FNR}
                  END {for (i = 1; i <= n; i++) {next0 = (i < n) ? c0[i + 1] : 9e18; found = 0

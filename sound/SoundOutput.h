@@ -1,8 +1,8 @@
 #pragma once
 // What the sound player drives: a sound system that opens playback
 // devices, each a stream that plays the samples queued on it. The real ones
-// are the desktop's sound systems (DesktopSoundOutput); the tests drive a
-// fake with time in their hands.
+// are the desktop's sound systems, handed to the player by a chooser
+// (OutputChooser.h); the tests drive a fake with time in their hands.
 // Every call but close() is made from the player's own thread; close() may
 // block for as long as the device drains, so the player makes it from a
 // thread of its own, never from the one that must start the next sound.
@@ -22,8 +22,9 @@ public:
 
     virtual ~SoundOutput() = default;
 
-    // Starts the sound system anew, dropping what it held: at the start, and
-    // after the sound server went away. False when there is no sound at all.
+    // Starts the sound system anew, dropping what it held: when the chooser
+    // hands the output out, at the start and after the sound server went
+    // away. False when there is no sound at all.
     virtual bool restart() = 0;
     // A new device, paused and silent; 0 when none can be had.
     virtual Device open() = 0;

@@ -26,8 +26,8 @@ void nameThisThread([[maybe_unused]] const char* name) {
 
 }  // namespace
 
-SoundPlayer::SoundPlayer(std::unique_ptr<SoundOutput> output, PlayerTiming timing)
-    : output_(std::move(output)), timing_(timing), worker_([this] { run(); }), closer_([this] { closeAll(); }) {}
+SoundPlayer::SoundPlayer(std::unique_ptr<OutputChooser> outputs, PlayerTiming timing)
+    : outputs_(std::move(outputs)), timing_(timing), worker_([this] { run(); }), closer_([this] { closeAll(); }) {}
 
 SoundPlayer::~SoundPlayer() {
     {
@@ -55,7 +55,7 @@ void SoundPlayer::play(std::string path) {
 void SoundPlayer::run() {
     nameThisThread("sound player");
     // Start the sound system at once, so that the first click finds it ready.
-    restartNeeded_ = !output_->restart();
+    restart();
     std::unique_lock lock(mutex_);
     std::optional<Clock::time_point> lookAt;
     for (;;) {
@@ -119,20 +119,25 @@ std::optional<SoundPlayer::Clock::time_point> SoundPlayer::tend() {
 }
 
 SoundPlayer::Device SoundPlayer::openDevice() {
-    if (restartNeeded_) restartNeeded_ = !output_->restart();
-    Device device = output_->open();
+    if (restartNeeded_) restart();
+    Device device = output_ ? output_->open() : 0;
     if (device == 0 && !restartNeeded_) {
         // The server may have gone and come back: start the sound system anew.
-        restartNeeded_ = !output_->restart();
-        device = output_->open();
+        restart();
+        device = output_ ? output_->open() : 0;
     }
     return device;
+}
+
+void SoundPlayer::restart() {
+    output_ = outputs_->choose();
+    restartNeeded_ = output_ == nullptr;
 }
 
 void SoundPlayer::letGo() {
     {
         std::lock_guard lock(closeMutex_);
-        toClose_.push_back(device_);
+        toClose_.push_back({output_, device_});
     }
     closeWake_.notify_one();
     device_ = 0;
@@ -145,10 +150,10 @@ void SoundPlayer::closeAll() {
     for (;;) {
         closeWake_.wait(lock, [this] { return closerStopping_ || !toClose_.empty(); });
         if (toClose_.empty()) return;  // stopping, with nothing left to close
-        const Device device = toClose_.front();
+        const Opened opened = toClose_.front();
         toClose_.pop_front();
         lock.unlock();
-        output_->close(device);
+        opened.output->close(opened.device);
         lock.lock();
     }
 }

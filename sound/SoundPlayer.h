@@ -4,8 +4,8 @@
 // sound cuts off the one still playing. A device is open only while a sound
 // plays and for a moment after, so an idle game costs nothing; it is closed
 // on a second thread, because closing can block while the stream drains.
-// Any failure is silence; after one, the next sound starts the sound
-// system anew, so a sound server that comes back is found again.
+// Any failure is silence; after one, the next sound asks the chooser for
+// the sound system anew, so a sound server that comes back is found again.
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "sound/OutputChooser.h"
 #include "sound/SoundOutput.h"
 
 namespace sound {
@@ -27,7 +28,10 @@ struct PlayerTiming {
 
 class SoundPlayer {
 public:
-    explicit SoundPlayer(std::unique_ptr<SoundOutput> output, PlayerTiming timing = {});
+    explicit SoundPlayer(std::unique_ptr<OutputChooser> outputs, PlayerTiming timing = {});
+    // On the one output there is.
+    explicit SoundPlayer(std::unique_ptr<SoundOutput> output, PlayerTiming timing = {})
+        : SoundPlayer(std::make_unique<OnlyOutput>(std::move(output)), timing) {}
     ~SoundPlayer();
     SoundPlayer(const SoundPlayer&) = delete;
     SoundPlayer& operator=(const SoundPlayer&) = delete;
@@ -37,16 +41,22 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     using Device = SoundOutput::Device;
+    // A device let go, with the output that opened it and closes it.
+    struct Opened {
+        SoundOutput* output;
+        Device device;
+    };
 
     void run();
     void playNow(const std::string& path);
     // Looks after the open device; gives the time it next needs looking at.
     std::optional<Clock::time_point> tend();
     Device openDevice();
+    void restart();  // asks the chooser for the output to use from now on
     void letGo();  // hands the open device to the closer
     void closeAll();
 
-    const std::unique_ptr<SoundOutput> output_;
+    const std::unique_ptr<OutputChooser> outputs_;
     const PlayerTiming timing_;
 
     std::mutex mutex_;
@@ -55,14 +65,15 @@ private:
     bool stopping_ = false;
 
     // Owned by the player's thread alone.
-    Device device_ = 0;
+    SoundOutput* output_ = nullptr;  // the output in use; null while there is no sound
+    Device device_ = 0;              // open on output_
     std::optional<Clock::time_point> drainedAt_;
     bool restartNeeded_ = true;
 
     // Devices waiting to be closed, and the closer's own thread.
     std::mutex closeMutex_;
     std::condition_variable closeWake_;
-    std::deque<Device> toClose_;
+    std::deque<Opened> toClose_;
     bool closerStopping_ = false;
 
     std::thread worker_;

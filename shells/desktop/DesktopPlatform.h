@@ -9,7 +9,7 @@
 
 #include "game/RandomGenerator.h"
 #include "records/WithRecordFiles.h"
-#include "sound/SoundOutput.h"
+#include "sound/OutputChooser.h"
 #include "sound/SoundPlayer.h"
 #include "window/WindowPlatform.h"
 
@@ -17,10 +17,10 @@ namespace desktop {
 
 class DesktopPlatform : public records::WithRecordFiles<window::WindowPlatform> {
 public:
-    // `makeOutput` gives the desktop's sound system when the first sound, or
-    // the window's showing, asks for it.
-    DesktopPlatform(MakeShell makeShell, std::function<std::unique_ptr<sound::SoundOutput>()> makeOutput)
-        : WithRecordFiles(std::move(makeShell)), makeOutput_(std::move(makeOutput)) {}
+    // `makeOutputs` gives the chooser of the desktop's sound system when the
+    // first sound, or the window's showing, asks for it.
+    DesktopPlatform(MakeShell makeShell, std::function<std::unique_ptr<sound::OutputChooser>()> makeOutputs)
+        : WithRecordFiles(std::move(makeShell)), makeOutputs_(std::move(makeOutputs)) {}
 
     void playSound(const std::string& path) override { player().play(path); }
     void randomize(double seed) override { generator_.randomize(seed); }
@@ -33,11 +33,11 @@ public:
 
 private:
     sound::SoundPlayer& player() {
-        if (!player_) player_.emplace(makeOutput_());
+        if (!player_) player_.emplace(makeOutputs_());
         return *player_;
     }
 
-    std::function<std::unique_ptr<sound::SoundOutput>()> makeOutput_;
+    std::function<std::unique_ptr<sound::OutputChooser>()> makeOutputs_;
     std::optional<sound::SoundPlayer> player_;
     quintavo::RandomGenerator generator_;
 };

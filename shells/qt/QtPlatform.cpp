@@ -10,13 +10,13 @@
 
 #include "shells/qt/Accessibility.h"
 #include "shells/qt/MessageBoxes.h"
-#include "sound/DesktopSoundOutput.h"
+#include "sound/ModuleOutputs.h"
 
 namespace {
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
-std::unique_ptr<sound::SoundOutput> desktopSound() { return std::make_unique<sound::DesktopSoundOutput>(); }
+std::unique_ptr<sound::OutputChooser> desktopSound() { return std::make_unique<sound::ModuleOutputs>(); }
 
 }  // namespace
 

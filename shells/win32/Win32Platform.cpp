@@ -10,7 +10,9 @@
 
 namespace {
 
-std::unique_ptr<sound::SoundOutput> wasapi() { return std::make_unique<sound::WasapiSoundOutput>(); }
+std::unique_ptr<sound::OutputChooser> wasapi() {
+    return std::make_unique<sound::OnlyOutput>(std::make_unique<sound::WasapiSoundOutput>());
+}
 
 }  // namespace
 

@@ -200,8 +200,7 @@ if command -v pulseaudio >/dev/null && command -v parecord >/dev/null; then
     xdotool key Return
     main=$(past_boxes) || exit 1
     click_sounds white_key "$main" 9 || fail "no sound before any fault"
-    # ALSA and SDL, for desktops with no sound server, are not loaded where one answers.
-    grep -q libSDL2 "/proc/$pid/maps" && fail "SDL was loaded though a sound server answers"
+    # ALSA, for desktops with no sound server, is not loaded where one answers.
     grep -q libasound "/proc/$pid/maps" && fail "ALSA was loaded though a sound server answers"
     kill -STOP "$pulse9"
     answer "$main"  # the window answers while the server is frozen

@@ -1,28 +1,29 @@
-// The sound systems live in modules loaded when the player first asks for
-// them, here against SDL's disk driver: the sounds asked while the module
-// loads are heard, the last one; the game loads the module once its window
-// is up, before any sound; a missing module is silence, and the player asks
-// for it again at each sound. A module, once loaded, stays in its process:
-// the tests that watch one load run in a process of their own, however the
-// test program is run.
+// The sound systems live in modules loaded when the player first tries
+// them (ModuleOutputs), here on a desktop with no sound server, whose sound
+// goes through ALSA to the tests' clocked PCM (ClockedAlsa.h): the sounds
+// asked while the module loads are heard, the last one; the game loads the
+// module once its window is up, before any sound; a missing module is
+// silence, and is looked for again at each sound, so one that comes is
+// found. A module, once loaded, stays in its process: the tests that watch
+// one load run in a process of their own, however the test program is run.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 
+#include "ClockedAlsa.h"
 #include "DesktopPlayer.h"
-#include "DiskAudioTest.h"
 #include "SpyOutput.h"
 #include "TestWavs.h"
 #include "shells/desktop/DesktopPlatform.h"
-#include "sound/DesktopSoundOutput.h"
-#include "sound/LoadedOutput.h"
+#include "sound/ModuleOutputs.h"
 
 namespace {
 
@@ -41,11 +42,19 @@ std::string endOf(const char* file) {
 
 bool contains(const std::string& haystack, const std::string& needle) { return haystack.find(needle) != std::string::npos; }
 
-// Whether SDL's output module is mapped into this process.
-bool moduleLoaded() { return contains(testfiles::readFile("/proc/self/maps"), "quintavo_sdl_sound.so"); }
+// Whether ALSA's output module is mapped into this process.
+bool moduleLoaded() { return contains(testfiles::readFile("/proc/self/maps"), "quintavo_alsa_sound.so"); }
 
-class SoundModulesTest : public DiskAudioTest {
+class SoundModulesTest : public ::testing::Test {
 protected:
+    testfiles::TempDir dir;
+    ClockedAlsa alsa{dir.path()};
+
+    // No sound server answers.
+    void SetUp() override { setenv("PULSE_SERVER", ("unix:" + dir.file("no-such-server")).c_str(), 1); }
+    void TearDown() override { unsetenv("PULSE_SERVER"); }
+    std::string heard() const { return alsa.played(); }
+
     // Runs `body` in a fresh process of this program, where no module has
     // been loaded yet: the child runs the test again from its start up to
     // here, then `body`, which tells what went wrong, or nothing.
@@ -64,23 +73,18 @@ protected:
 
 TEST_F(SoundModulesTest, TheSoundsAskedWhileTheModuleLoadsAreHeardTheLastOne) {
     inAFreshProcess([this]() -> std::string {
-        // The device is closed after each sound, and the disk driver starts
-        // its file anew at each opening: what one sound left is read before
-        // the next.
-        std::string first, second;
         {
-            DesktopPlayer player;  // the modules beside this program, as beside the game
+            DesktopPlayer player;
             player.play(sound("1.wav"));
             player.play(sound("5.wav"));  // before the module can be there
             std::this_thread::sleep_for(2200ms);
-            first = heard();
             player.play(sound("6.wav"));  // with the module loaded
             std::this_thread::sleep_for(2200ms);
         }
-        second = heard();
-        if (contains(first, endOf("1.wav"))) return "the first sound played, though replaced before it could sound";
-        if (!contains(first, endOf("5.wav"))) return "the sound asked while the module loaded was not heard";
-        if (!contains(second, endOf("6.wav"))) return "the sound asked once the module was there was not heard";
+        const std::string all = heard();
+        if (contains(all, endOf("1.wav"))) return "the first sound played, though replaced before it could sound";
+        if (!contains(all, endOf("5.wav"))) return "the sound asked while the module loaded was not heard";
+        if (!contains(all, endOf("6.wav"))) return "the sound asked once the module was there was not heard";
         return {};
     });
 }
@@ -91,7 +95,7 @@ class SoundOnlyPlatform : public desktop::DesktopPlatform {
 public:
     SoundOnlyPlatform()
         : DesktopPlatform([](window::Controller&) -> window::Shell& { std::abort(); },
-                          [] { return std::make_unique<sound::DesktopSoundOutput>(); }) {}
+                          [] { return std::make_unique<sound::ModuleOutputs>(); }) {}
     std::string programFolder() override { return {}; }
     std::string recordsDirectory() override { return {}; }
     float timeOfDay() override { return 0; }
@@ -112,7 +116,7 @@ TEST_F(SoundModulesTest, TheGameLoadsTheModuleBeforeAnySoundAndPlaysNothing) {
             for (int i = 0; i < 100 && !moduleLoaded(); ++i) std::this_thread::sleep_for(50ms);
             if (!moduleLoaded()) return "the module was not loaded once the window was up";
             std::this_thread::sleep_for(200ms);
-            if (!heard().empty()) return "preloading played something";
+            if (!alsa.runs().empty()) return "preloading played something";
             platform.playSound(sound("6.wav"));
             std::this_thread::sleep_for(2200ms);
         }
@@ -121,22 +125,37 @@ TEST_F(SoundModulesTest, TheGameLoadsTheModuleBeforeAnySoundAndPlaysNothing) {
     });
 }
 
-TEST_F(SoundModulesTest, NoModuleIsSilence) {
+TEST_F(SoundModulesTest, WithoutASoundServerTheSoundGoesThroughAlsa) {
+    const std::string pcm = testfiles::tone(0.4, 440), file = dir.file("a.wav");
+    ASSERT_TRUE(testfiles::writeFile(file, testfiles::wavOf(pcm)));
+    {
+        DesktopPlayer player;
+        player.play(file);
+        std::this_thread::sleep_for(800ms);
+    }
+    EXPECT_EQ(heard(), pcm);
+}
+
+TEST_F(SoundModulesTest, NoModuleIsSilenceAndIsLookedForAgainAtEachSound) {
     auto log = std::make_shared<SpyLog>();
     {
         sound::SoundPlayer player(
-            std::make_unique<SpyOutput>(std::make_unique<sound::LoadedOutput>(dir.file("missing.so")), log));
-        for (int i = 1; i <= 3; ++i) {
+            std::make_unique<SpyChooser>(std::make_unique<sound::ModuleOutputs>(std::vector{dir.file("missing.so")}), log));
+        for (std::size_t i = 1; i <= 3; ++i) {
             player.play(sound("2.wav"));
-            // Each sound asks for the sound system anew, so a module that comes is found.
-            ASSERT_TRUE(log->waitFor("open", static_cast<std::size_t>(i))) << "the player stopped at sound " << i;
+            ASSERT_TRUE(log->waitFor("choose", i + 1)) << "the player stopped at sound " << i;
         }
     }
-    EXPECT_GE(log->count("restart"), 4u) << "at its start and at each sound";
-    EXPECT_EQ(log->countOf("restart", 1), 0u) << "a missing module found";
-    EXPECT_EQ(log->countOf("open", 0), log->count("open")) << "a device opened without a module";
-    EXPECT_EQ(log->count("play") + log->count("play failed"), 0u);
-    EXPECT_TRUE(heard().empty());
+    EXPECT_EQ(log->countOf("choose", 1), 0u) << "a missing module found";
+
+    // A module that comes is found at the next ask, and kept.
+    const std::string late = dir.file("late.so");
+    sound::ModuleOutputs outputs({late});
+    EXPECT_EQ(outputs.choose(), nullptr);
+    std::filesystem::copy_file(QUINTAVO_ALSA_MODULE, testfiles::pathOf(late));
+    sound::SoundOutput* found = outputs.choose();
+    ASSERT_NE(found, nullptr) << "the module that came was not found";
+    EXPECT_EQ(outputs.choose(), found) << "the output made is kept";
 }
 
 }  // namespace

@@ -27,10 +27,11 @@ using sound::SoundOutput;
 
 // What the fake was asked to do, in order.
 struct Event {
-    std::string what;  // restart, open, play, silence, close
+    std::string what;  // restart, open, play, silence, close, choose
     SoundOutput::Device device = 0;
     std::size_t bytes = 0;
     std::thread::id thread;
+    std::string output;  // the fake output's name, where a test has more than one
 };
 
 struct FakeState {
@@ -46,18 +47,18 @@ struct FakeState {
     // Run on the player's thread when it first finds a queue empty.
     std::function<void()> onDrained;
 
-    void log(std::string what, SoundOutput::Device d = 0, std::size_t bytes = 0) {
-        events.push_back({std::move(what), d, bytes, std::this_thread::get_id()});
+    void log(std::string what, SoundOutput::Device d = 0, std::size_t bytes = 0, std::string output = {}) {
+        events.push_back({std::move(what), d, bytes, std::this_thread::get_id(), std::move(output)});
         changed.notify_all();
     }
 };
 
 class FakeOutput : public SoundOutput {
 public:
-    explicit FakeOutput(std::shared_ptr<FakeState> s) : s_(std::move(s)) {}
+    explicit FakeOutput(std::shared_ptr<FakeState> s, std::string name = {}) : s_(std::move(s)), name_(std::move(name)) {}
     bool restart() override {
         std::lock_guard lock(s_->mutex);
-        s_->log("restart");
+        log("restart");
         return true;
     }
     Device open() override {
@@ -65,23 +66,23 @@ public:
         s_->changed.wait(lock, [this] { return !s_->openBlocked; });
         if (s_->opensToFail > 0) {
             --s_->opensToFail;
-            s_->log("open failed");
+            log("open failed");
             return 0;
         }
         const Device d = ++s_->lastDevice;
-        s_->log("open", d);
+        log("open", d);
         return d;
     }
     bool play(Device d, std::span<const std::uint8_t> samples) override {
         std::lock_guard lock(s_->mutex);
         s_->queued[d] = samples.size();
-        s_->log("play", d, samples.size());
+        log("play", d, samples.size());
         return true;
     }
     void silence(Device d) override {
         std::lock_guard lock(s_->mutex);
         s_->queued[d] = 0;
-        s_->log("silence", d);
+        log("silence", d);
     }
     std::size_t queued(Device d) override {
         std::function<void()> hook;
@@ -102,13 +103,38 @@ public:
     }
     void close(Device d) override {
         std::unique_lock lock(s_->mutex);
-        s_->log("closing", d);
+        log("closing", d);
         s_->changed.wait(lock, [this] { return !s_->closeBlocked; });
-        s_->log("close", d);
+        log("close", d);
+    }
+
+private:
+    // With the state's mutex held.
+    void log(std::string what, Device d = 0, std::size_t bytes = 0) { s_->log(std::move(what), d, bytes, name_); }
+
+    std::shared_ptr<FakeState> s_;
+    const std::string name_;
+};
+
+// A chooser that hands out the outputs of a list in turn, one at each
+// choice and the last one for good; a null one stands for no sound at all.
+class ListedOutputs : public sound::OutputChooser {
+public:
+    ListedOutputs(std::shared_ptr<FakeState> s, std::vector<SoundOutput*> outputs)
+        : s_(std::move(s)), outputs_(std::move(outputs)) {}
+    SoundOutput* choose() override {
+        SoundOutput* output = outputs_[std::min(next_++, outputs_.size() - 1)];
+        {
+            std::lock_guard lock(s_->mutex);
+            s_->log("choose");
+        }
+        return output && output->restart() ? output : nullptr;
     }
 
 private:
     std::shared_ptr<FakeState> s_;
+    std::vector<SoundOutput*> outputs_;
+    std::size_t next_ = 0;
 };
 
 class SoundPlayerTest : public ::testing::Test {
@@ -143,10 +169,10 @@ protected:
         });
         return found;
     }
-    std::size_t count(const std::string& what, std::size_t bytes = 0) {
+    std::size_t count(const std::string& what, std::size_t bytes = 0, const std::string& output = {}) {
         std::lock_guard lock(state->mutex);
         return static_cast<std::size_t>(std::count_if(state->events.begin(), state->events.end(), [&](const Event& e) {
-            return e.what == what && (bytes == 0 || e.bytes == bytes);
+            return e.what == what && (bytes == 0 || e.bytes == bytes) && (output.empty() || e.output == output);
         }));
     }
     void drain(SoundOutput::Device d) {
@@ -325,6 +351,61 @@ TEST_F(SoundPlayerTest, ADeviceFoundDeadWhenASoundIsAskedForIsReplaced) {
     ASSERT_TRUE(second.has_value());
     EXPECT_NE(second->device, first->device);
     EXPECT_EQ(count("restart"), 2u) << "the sound system is started anew";
+}
+
+// The chooser hands out another output after a failure (the server came
+// back, or went and left ALSA): a device of the first output still waiting
+// to be closed once the player has moved on is closed on the first, and the
+// next sound plays on the other.
+TEST_F(SoundPlayerTest, ADeviceIsClosedOnTheOutputThatOpenedItWhenTheNextSoundGoesToAnother) {
+    FakeOutput first(state, "first"), second(state, "second");
+    auto p = std::make_unique<sound::SoundPlayer>(
+        std::make_unique<ListedOutputs>(state, std::vector<SoundOutput*>{&first, &second}), sound::PlayerTiming{20ms});
+    {
+        std::lock_guard lock(state->mutex);
+        state->closeBlocked = true;  // the closer waits on the first device closed
+    }
+    p->play(a);
+    const auto one = waitFor("play", A);
+    ASSERT_TRUE(one.has_value());
+    drain(one->device);
+    ASSERT_TRUE(waitFor("closing"));
+    p->play(c);
+    const auto two = waitFor("play", C);
+    ASSERT_TRUE(two.has_value());
+    EXPECT_EQ(two->output, "first");
+    {
+        std::lock_guard lock(state->mutex);
+        state->lost[two->device] = true;  // let go, to be closed after the first
+    }
+    p->play(b);
+    const auto three = waitFor("play", B);
+    ASSERT_TRUE(three.has_value());
+    EXPECT_EQ(three->output, "second");
+    {
+        std::lock_guard lock(state->mutex);
+        state->closeBlocked = false;
+    }
+    state->changed.notify_all();
+    const auto closed = waitFor("close", 0, 3s, 2);
+    ASSERT_TRUE(closed.has_value());
+    EXPECT_EQ(closed->device, two->device);
+    EXPECT_EQ(closed->output, "first") << "closed on the output in use, not on the one that opened it";
+    p.reset();
+    EXPECT_EQ(count("close", 0, "second"), 1u) << "the device of the second closed on it";
+}
+
+TEST_F(SoundPlayerTest, WithNoSoundAtAllEachSoundAsksForItAgain) {
+    FakeOutput output(state);
+    auto p = std::make_unique<sound::SoundPlayer>(
+        std::make_unique<ListedOutputs>(state, std::vector<SoundOutput*>{nullptr, nullptr, &output}));
+    p->play(a);
+    ASSERT_TRUE(waitFor("choose", 0, 3s, 2)) << "the sound did not ask for a sound system";
+    p->play(b);
+    ASSERT_TRUE(waitFor("play", B)) << "the sound system that came was not played on";
+    EXPECT_EQ(count("choose"), 3u) << "once at the start and once at each sound";
+    EXPECT_EQ(count("play"), 1u);
+    EXPECT_EQ(count("open"), 1u);
 }
 
 }  // namespace

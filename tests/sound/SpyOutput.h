@@ -1,7 +1,7 @@
 #pragma once
 // A sound output that passes every call on to a real one and notes it, so
 // that a test sees what the player asked of the sound system and what it
-// answered.
+// answered; and a chooser of outputs that does the same.
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "sound/OutputChooser.h"
 #include "sound/SoundOutput.h"
 
 struct SpyEvent {
-    std::string what;  // restart, open, play, silence, close
-    std::size_t value = 0;  // the device opened, the bytes played, whether restart() found sound
+    std::string what;  // restart, open, play, silence, close, choose
+    std::size_t value = 0;  // the device opened, the bytes played, whether restart() or choose() found sound
 };
 
 struct SpyLog {
@@ -90,5 +91,20 @@ public:
 
 private:
     std::unique_ptr<sound::SoundOutput> inner_;
+    std::shared_ptr<SpyLog> log_;
+};
+
+class SpyChooser : public sound::OutputChooser {
+public:
+    SpyChooser(std::unique_ptr<sound::OutputChooser> inner, std::shared_ptr<SpyLog> log)
+        : inner_(std::move(inner)), log_(std::move(log)) {}
+    sound::SoundOutput* choose() override {
+        sound::SoundOutput* chosen = inner_->choose();
+        log_->note("choose", chosen != nullptr);
+        return chosen;
+    }
+
+private:
+    std::unique_ptr<sound::OutputChooser> inner_;
     std::shared_ptr<SpyLog> log_;
 };

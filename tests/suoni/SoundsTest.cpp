@@ -1,17 +1,21 @@
-// The rendered sounds, read back through SDL as the game plays them: each
-// key a piano note in tune within a cent, all at one loudness, without
-// clicks; the jingle short and unlike any single key. Every figure is
-// measured on the files themselves, by other means than the renderer's own.
+// The rendered sounds, read back as the game plays them: each key a piano
+// note in tune within a cent, all at one loudness, without clicks; the
+// jingle short and unlike any single key. Every figure is measured on the
+// files themselves, by other means than the renderer's own.
 #include <gtest/gtest.h>
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <numbers>
 #include <string>
 #include <vector>
+
+#include "sound/SoundFile.h"
 
 namespace {
 
@@ -22,22 +26,35 @@ struct Wav {
     std::vector<double> samples;  // -1..1
 };
 
+unsigned field(const std::string& header, std::size_t at, int bytes) {
+    unsigned v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(header[at + static_cast<std::size_t>(i)]);
+    return v;
+}
+
+// The samples as the game's own reader gives them, once the header has
+// shown them 16-bit mono: the game plays them at 44.1 kHz as they are.
 Wav load(const std::string& file) {
-    SDL_AudioSpec format{};
-    Uint8* data = nullptr;
-    Uint32 length = 0;
     Wav wav;
     const std::string path = std::string(QUINTAVO_SOUND_DIR) + "/" + file;
-    if (!SDL_LoadWAV(path.c_str(), &format, &data, &length)) {
-        ADD_FAILURE() << path << ": " << SDL_GetError();
+    std::ifstream in(path, std::ios::binary);
+    const std::string header(std::istreambuf_iterator<char>(in), {});
+    if (header.size() < 44 || header.compare(0, 4, "RIFF") != 0 || header.compare(8, 8, "WAVEfmt ") != 0) {
+        ADD_FAILURE() << path << ": no WAV";
         return wav;
     }
-    EXPECT_EQ(format.format, AUDIO_S16LSB);
-    EXPECT_EQ(format.channels, 1);
-    wav.rate = format.freq;
-    const auto* pcm = reinterpret_cast<const Sint16*>(data);
-    for (Uint32 i = 0; i < length / 2; ++i) wav.samples.push_back(pcm[i] / 32768.0);
-    SDL_FreeWAV(data);
+    EXPECT_EQ(field(header, 20, 2), 1u) << "linear PCM";
+    EXPECT_EQ(field(header, 22, 2), 1u) << "mono";
+    EXPECT_EQ(field(header, 34, 2), 16u) << "16-bit";
+    wav.rate = static_cast<int>(field(header, 24, 4));
+    const auto bytes = sound::readSoundFile(path);
+    if (!bytes) {
+        ADD_FAILURE() << path << ": the game would not play it";
+        return wav;
+    }
+    std::vector<std::int16_t> pcm(bytes->size() / 2);
+    std::memcpy(pcm.data(), bytes->data(), pcm.size() * 2);
+    for (const std::int16_t sample : pcm) wav.samples.push_back(sample / 32768.0);
     return wav;
 }
 

@@ -175,7 +175,8 @@ TEST(SoundServerGoesAway, TheStreamIsLostAndThePlayerGoesOnInSilence) {
     auto log = std::make_shared<SpyLog>();
     sound::SoundPlayer player(std::make_unique<SpyOutput>(std::make_unique<WasapiSoundOutput>(), log));
     player.play(wav);
-    ASSERT_TRUE(log->waitFor("open", 1));
+    ASSERT_TRUE(log->waitFor("restart", 2)) << "the sound did not look for the sound system anew";
+    EXPECT_EQ(log->countOf("restart", 1), 0u);
     EXPECT_EQ(log->count("play"), 0u);
 }
 
@@ -197,7 +198,7 @@ TEST(NoSoundDevice, ThePlayerIsSilentAndGoesOn) {
         for (int i = 1; i <= 3; ++i) {
             player.play(wav);
             // Each sound looks for a device anew, so one that comes is found.
-            ASSERT_TRUE(log->waitFor("open", static_cast<std::size_t>(i))) << "the player stopped at sound " << i;
+            ASSERT_TRUE(log->waitFor("restart", static_cast<std::size_t>(i) + 1)) << "the player stopped at sound " << i;
         }
     }  // and it ends
     EXPECT_EQ(log->count("play"), 0u);

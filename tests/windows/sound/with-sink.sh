@@ -3,15 +3,16 @@
 # own with one null sink, which Wine's PulseAudio driver plays to at the
 # stream settings the program asks for, and a recording of the sink's monitor
 # in a file that the program reads as it grows (QUINTAVO_SINK_RECORDING, a
-# Windows path, as 16-bit mono at 44.1 kHz). The recorder asks for pieces
-# of 2 ms, so that the sink renders no further ahead than that: a sink that
-# has rendered ahead mixes a new stream in by rewinding, and its monitor
-# cannot take back what it has already handed to the recorder, so a longer
-# piece would cut the first milliseconds of each new stream from the
-# recording, though a sound card plays them.
+# Windows path, or QUINTAVO_SINK_FILE for a Linux program; 16-bit mono at
+# 44.1 kHz). The recorder asks for pieces of 2 ms, so that the sink renders
+# no further ahead than that: a sink that has rendered ahead mixes a new
+# stream in by rewinding, and its monitor cannot take back what it has
+# already handed to the recorder, so a longer piece would cut the first
+# milliseconds of each new stream from the recording, though a sound card
+# plays them.
 # The server is stopped once the program makes the file QUINTAVO_SINK_STOP.
 #
-#   with-sink.sh COMMAND...      (COMMAND: tests/windows/wine.sh PROGRAM.exe)
+#   with-sink.sh COMMAND...      (COMMAND: tests/windows/wine.sh PROGRAM.exe, or a Linux PROGRAM)
 set -euo pipefail
 for tool in pulseaudio pactl parec; do
     command -v "$tool" >/dev/null || { echo "with-sink.sh: $tool is missing (pulseaudio, pulseaudio-utils)" >&2; exit 1; }
@@ -42,6 +43,7 @@ recorder=$!
 for _ in $(seq 100); do [ -s "$work/sink.raw" ] && break; sleep 0.1; done
 [ -s "$work/sink.raw" ] || { echo "with-sink.sh: the sink's monitor gives nothing" >&2; exit 1; }
 export QUINTAVO_SINK_RECORDING="Z:${work//\//\\}\\sink.raw" QUINTAVO_SINK_STOP="Z:${work//\//\\}\\stop-server"
+export QUINTAVO_SINK_FILE="$work/sink.raw"
 (
     while [ ! -e "$work/stop-server" ]; do sleep 0.05; done
     kill "$server"

@@ -1,0 +1,5 @@
+// What the PulseAudio module gives the program (ModuleExports.h).
+#include "sound/ModuleExports.h"
+#include "sound/PulseSoundOutput.h"
+
+sound::SoundOutput* quintavo_sound_output() { return new sound::PulseSoundOutput; }
