@@ -17,7 +17,8 @@ const Microphone = (() => {
     class Gatherer extends AudioWorkletProcessor {
       constructor(options) {
         super();
-        this.block = new Float32Array(options.processorOptions.frames);
+        this.frames = options.processorOptions.frames;
+        this.block = new Float32Array(this.frames);
         this.filled = 0;
         this.stopped = false;
         this.port.onmessage = () => { this.stopped = true; };
@@ -33,7 +34,7 @@ const Microphone = (() => {
           i += n;
           if (this.filled === this.block.length) {
             this.port.postMessage({ samples: this.block, at: currentTime + (i - 1) / sampleRate }, [this.block.buffer]);
-            this.block = new Float32Array(this.block.length);
+            this.block = new Float32Array(this.frames);  // the one sent is the page's now
             this.filled = 0;
           }
         }
