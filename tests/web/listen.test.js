@@ -13,7 +13,7 @@ import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import * as play from './lib.js';
 import { kinds, root, served } from './site.js';
-import { MicrophoneName, notesInTurn, recorderNote, soundServer } from './microphone.js';
+import { notesInTurn, recorderNote, soundServer } from './microphone.js';
 
 const Entry = 'Rispondi suonando o cantando';
 const Names = ['do', 're', 'mi', 'fa', 'sol', 'la', 'si'];
@@ -41,7 +41,7 @@ async function withMicrophone(kind, how, { server, userDataDir, blockStorage } =
   }
   const prefs = {
     'media.navigator.streams.fake': false,
-    'media.audio_loopback_dev': MicrophoneName,
+    'media.audio_loopback_dev': server.microphoneName || 'mic',
     'media.navigator.permission.disabled': how !== 'refused',
     ...(how === 'refused' ? { 'permissions.default.microphone': 2 } : {}),
   };

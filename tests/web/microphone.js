@@ -9,10 +9,6 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-// The name Firefox gives the microphone, for media.audio_loopback_dev: the
-// source's description, which the remap takes from its master.
-export const MicrophoneName = 'Remapped Monitor of Null Output';
-
 const Remap = 'module-remap-source source_name=mic master=micsink.monitor channels=1';
 
 // Starts the server: with `microphone` false, it has speakers and no microphone.
@@ -30,7 +26,8 @@ export async function soundServer({ microphone = true } = {}) {
     '--use-pid-file=false', '--disallow-exit', '--log-target=stderr', '--log-level=error',
     ...modules.flatMap((m) => ['-L', m])], { env, stdio: 'ignore' });
   const address = 'unix:' + socket;
-  const pactl = (...args) => execFileSync('pactl', args, { env: { ...process.env, PULSE_SERVER: address } }).toString();
+  const pactl = (...args) =>
+    execFileSync('pactl', args, { env: { ...process.env, PULSE_SERVER: address, LC_ALL: 'C' }, stdio: 'pipe' }).toString();
   for (let i = 0; ; ++i) {
     try {
       pactl('info');
@@ -42,9 +39,14 @@ export async function soundServer({ microphone = true } = {}) {
   }
   pactl('set-default-sink', 'speakers');
   if (microphone) pactl('set-default-source', 'mic');
+  // The name Firefox gives the microphone, for media.audio_loopback_dev: the
+  // source's description, which the remap takes from its master's, in the
+  // server's language.
+  const described = pactl('list', 'sources').match(/\n\s*Name: mic\n(?:.*\n)*?\s*Description: (.*)\n/);
   const exited = new Promise((resolve) => server.once('exit', resolve));
   return {
     address,
+    microphoneName: described ? described[1] : null,
     // The environment of a program that is to use this server.
     env: { ...process.env, PULSE_SERVER: address },
     // Plays a WAV file into the microphone; resolves once it has been heard.

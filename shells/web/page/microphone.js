@@ -116,6 +116,8 @@ const Microphone = (() => {
     const asked = navigator.mediaDevices.getUserMedia({
       audio: { echoCancellation: false, noiseSuppression: false, autoGainControl: false },
     });
+    // The context runs from now: a browser may keep it still until a sound plays.
+    if (context.state !== 'running') context.resume().catch(() => {});
     const ready = processor(context).then(() => true, () => false);
     asked.then((stream) => ready.then((worklet) => {
       if (mine !== generation) return release({ stream });
