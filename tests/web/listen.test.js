@@ -88,6 +88,18 @@ const streams = (page) => page.evaluate(async () => {
 
 const notices = (page) => page.evaluate(() => notices);
 
+// Once the page's audio runs on with the microphone: Firefox's stands still
+// for a second or two as the microphone starts, its clock too.
+async function capturing(page) {
+  await page.waitForFunction(() => streamsAsked.length > 0);
+  for (let tries = 0; ; ++tries) {
+    const from = await page.evaluate(() => Sounds.audio().currentTime);
+    await sleep(500);
+    if (await page.evaluate(() => Sounds.audio().currentTime) - from > 0.4) return;
+    if (tries > 20) throw new Error('the page\'s audio stands still');
+  }
+}
+
 // The entry "Rispondi suonando o cantando" in the menu Microfono: clicked,
 // and its state as a screen reader reads it.
 async function toggleListening(page) {
@@ -170,6 +182,7 @@ for (const kind of kinds) {
         await toggleListening(page);
         assert.equal(await listening(page), true);
         await play.named(page, 'meter', 'Livello del microfono');
+        await capturing(page);
         let wrong = await answerByEar(page, kind === 'firefox' && server);
         wrong += await answerByEar(page, kind === 'firefox' && server);
         assert.equal(await play.counter(page, 'esatte'), 2);
@@ -237,6 +250,7 @@ for (const kind of kinds) {
         await storageBlocked();
         await toggleListening(page);
         assert.equal(await listening(page), true);
+        await capturing(page);
         await server.play(recorderNote('sol'));
         await page.waitForFunction(() => loudest > 30, { timeout: 10000 });
         await page.reload();
