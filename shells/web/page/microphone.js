@@ -43,10 +43,12 @@ const Microphone = (() => {
     }
     registerProcessor('quintavo-microphone', Gatherer);
   `;
-  // About 11 ms at 44.1 kHz: the listener decides within a block of the
-  // sample that completes a note, and the page's thread wakes 86 times a second.
-  const BlockFrames = 512;
-  const LevelEvery = 50;  // ms: the meter moves as the eye follows
+  // 23 ms at 44.1 kHz: the page's thread wakes 43 times a second, and a
+  // note is decided 12 ms later on average than by blocks of 512, which
+  // cost the browser half as much again (bench/listen-figures.sh).
+  const BlockFrames = 1024;
+  const LevelEvery = 100;  // ms: the meter moves as the eye follows
+  const LevelStep = 0.03;  // of the meter's height
   const ChoiceKey = 'quintavo.ascolta';
   const Reasons = {
     refused: 'il permesso di usarlo è stato negato (si può dare nelle impostazioni del browser per questa pagina)',
@@ -141,16 +143,19 @@ const Microphone = (() => {
       numberOfInputs: 1, numberOfOutputs: 0, channelCount: 1, channelCountMode: 'explicit',
       processorOptions: { frames: BlockFrames },
     });
-    let levelDue = 0;
+    let levelDue = 0, shown = -1;
     node.port.onmessage = (event) => {
       if (mine !== generation) return;
       const pitchClass = Bridge.microphoneBlock(event.data.samples, event.data.at);
       if (pitchClass >= 0) Bridge.heard(pitchClass);
       const now = performance.now();
-      if (now >= levelDue) {
-        levelDue = now + LevelEvery;
-        Bridge.level(Bridge.microphoneLevel());
-      }
+      if (now < levelDue) return;
+      levelDue = now + LevelEvery;
+      // Each change redraws the window: a level that hardly moved is left as it is.
+      const level = Bridge.microphoneLevel();
+      if (Math.abs(level - shown) < LevelStep && level !== 0) return;
+      shown = level;
+      Bridge.level(level);
     };
     source.connect(node);
     capture = { stream, source, node };

@@ -161,7 +161,7 @@ const GameWindow = (() => {
 
   function setLevel(key, level) {
     const meter = el(key);
-    meter.firstChild.style.height = level * 100 + '%';
+    meter.firstChild.style.transform = 'scaleY(' + level + ')';  // the compositor's alone: no layout, no paint
     meter.setAttribute('aria-valuenow', String(Math.round(level * 100)));
   }
 
