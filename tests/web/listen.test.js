@@ -269,6 +269,7 @@ for (const kind of kinds) {
       { what: 'permission refused', how: 'refused',
         why: 'il permesso di usarlo è stato negato (si può dare nelle impostazioni del browser per questa pagina)' },
       { what: 'no microphone', how: 'server', microphone: false, why: 'nessun microfono collegato' },
+      // While a box is open: the game, waiting in it, is told once the box has closed.
       { what: 'the microphone gone while listening', how: 'server', why: 'il microfono si è fermato o è stato scollegato',
         // Firefox's loopback device ends with its source; Chromium's with the sound server.
         gone: async (own) => (kind === 'firefox' ? own.unplug() : own.stop()) },
@@ -283,9 +284,15 @@ for (const kind of kinds) {
           await play.start(page, site.url, 'Ivo');
           await toggleListening(page);
           if (fault.gone) {
-            await page.waitForFunction(() => streamsAsked.length === 1);
-            await sleep(500);
+            await capturing(page);
+            await play.menu(page, 'Help');
+            await play.named(page, 'dialog', 'Quintavo');
             await fault.gone(own);
+            await page.waitForFunction(() => streamsAsked.length === 1);
+            await page.waitForFunction(async () => (await streamsAsked[0]).getTracks()[0].readyState === 'ended');
+            await sleep(500);
+            assert.equal((await play.topBox(page)).open, 1, 'the failure waits for the box to close');
+            await play.confirm(page, 'Quintavo', /^Per iniziare a giocare/);
           }
           await unchecked(page, fault.why);
           await play.answer(page);
