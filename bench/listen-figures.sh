@@ -133,3 +133,17 @@ for kind in pulseaudio pipewire; do
 done
 echo "Goals: the median decision within 100 ms of the onset, the 95th percentile within 200 ms; listening"
 echo "costs at most 1.5 % of a core on the desktops."
+
+# The browser's capture path: the page built by ./web.sh (build/web), each
+# clean take into headless Chromium (its fake device) and Firefox (its
+# loopback device on a private PulseAudio), through the page's AudioWorklet
+# to the listener in WebAssembly (bench/web/listen.mjs; WEB_PACKAGES,
+# WEB_TEST_PACKAGES, pulseaudio).
+if command -v em++ >/dev/null && command -v chromium >/dev/null && command -v firefox-esr >/dev/null; then
+    ./web.sh build/web-build >/dev/null
+    [ -d tests/web/node_modules ] ||
+        (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+    echo
+    echo "== The browser's capture path: the delay from a note's onset in the captured stream to its decision, the CPU"
+    QUINTAVO_LISTEN_CORPUS="$corpus" node bench/web/listen.mjs build/web "$corpus"
+fi

@@ -130,6 +130,7 @@ class Desktop:
     # A checked entry; Qt 6.4 tells no reader that an entry may be checked,
     # so an entry off is said by its caption alone.
     checked = "spuntata"
+    unchecked = ""
     # Orca 43 now and then passes over a box that opens while it is still
     # taking in the window before it (OrcaRace).
     races = True
@@ -164,7 +165,9 @@ class Page:
     bar's entries by their captions, then what they open, if anything. The
     name is typed key by key."""
     menu_key = "F10"
-    checked = "spuntata"
+    # A menuitemcheckbox: its kind, then its state.
+    checked = "voce di menù di spunta spuntata"
+    unchecked = "voce di menù di spunta non spuntata"
     races = False
 
     @staticmethod
@@ -251,9 +254,12 @@ def listen_by_ear(note):
     focus_after(["shift+Tab"], BLACK[0], "Shift+Tab back along the black keys")
     focus_after(["shift+Tab"], NEW_SOUND, "Shift+Tab over the white keys switched off")
     said = listening_entry("the entry that turns listening on")
-    if said != LISTENING:
+    if said != f"{LISTENING} {place.unchecked}".strip():
         fail(f"the entry, off, was said as {said!r}")
     key("Return")
+    # The microphone starts: Firefox's audio graph stands still for a second
+    # or two meanwhile, and the game's note would ring out later.
+    time.sleep(3)
     since = key("Return")  # New sound, which has the focus
     time.sleep(2)  # the game's note is no answer, nor its ring
     subprocess.run(["paplay", "-d", "micsink", note], check=True)
