@@ -68,6 +68,7 @@ WasapiSoundCapture::~WasapiSoundCapture() {
 }
 
 std::string WasapiSoundCapture::open() {
+    if (interrupted_) return {};
     stream_ = std::make_unique<Stream>();
     Stream& s = *stream_;
     if (!s.ready || !woken_ || FAILED(CoIncrementMTAUsage(&s.mta))) {
