@@ -22,6 +22,11 @@ corpus=$4
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../lib.sh"
 source "$here/../../e2e/microphone.sh"
+# Wine's processes, and the sound server, go with the test however it ends.
+extra_cleanup() {
+    wineserver -k 2>/dev/null || true
+    stop_sound_server
+}
 heard="$work/heard.txt"
 
 # The recorder's notes, do to si, as a soprano recorder sounds them (an
