@@ -38,7 +38,7 @@ source scripts/packages.sh
 scripts/need-packages.sh "${BENCH_PACKAGES[@]}"
 build=${1:-build/checked}
 windows=${2:-build/windows-checked}
-[ -f "$windows/listen_capture_figures.exe" ] && windows=$(cd "$windows" && pwd) || windows=
+[ -f "$windows/listen_loopback_delay.exe" ] && windows=$(cd "$windows" && pwd) || windows=
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j 8 --target listen_figures quintavo_listen_corpus_rendered >/dev/null
 corpus="$build/listen-corpus"
@@ -172,6 +172,11 @@ for kind in pulseaudio pipewire; do
         echo "== Through the Windows program's capture under Wine (WASAPI, winepulse) on $kind: ms from a note's onset"
         echo "   in the captured stream to its decision"
         capture_rows wine "$windows/listen_capture_figures.exe"
+        # The game's own sound at the speakers, heard by a microphone that is their monitor.
+        pactl set-default-source nullsink.monitor
+        printf '  the game'"'"'s own sound, from the output to the microphone, ms: %s (DesktopListening allows 150)\n' \
+            "$(wine "$windows/listen_loopback_delay.exe" 20 | tr -d '\r' | grep -E '^[0-9.]+$' | median_p95 1 || true)"
+        pactl set-default-source mic
         echo "== The Windows program's CPU under Wine, % of a core over 20 s, on $kind: listening to a quiet room,"
         echo "   and with listening off (the program's process; the wineserver and Wine's services beside it)"
         for on in 1 0; do
