@@ -6,6 +6,7 @@
 #include <wrl/client.h>
 
 #include <string_view>
+#include <thread>
 
 #include "sound/DeviceFormat.h"
 
@@ -47,7 +48,6 @@ struct WasapiSoundCapture::Stream {
     CO_MTA_USAGE_COOKIE mta = nullptr;
     ComPtr<IAudioClient> client;
     ComPtr<IAudioCaptureClient> capture;
-    HANDLE ready = CreateEventW(nullptr, FALSE, FALSE, nullptr);  // the stream's period, reset as it wakes
     bool started = false;
     Clock::time_point lastSamples;
 
@@ -55,23 +55,25 @@ struct WasapiSoundCapture::Stream {
         if (started) client->Stop();
         capture.Reset();
         client.Reset();
-        if (ready) CloseHandle(ready);
         if (mta) CoDecrementMTAUsage(mta);
     }
 };
 
-WasapiSoundCapture::WasapiSoundCapture() : woken_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+WasapiSoundCapture::WasapiSoundCapture() = default;
 
-WasapiSoundCapture::~WasapiSoundCapture() {
-    stream_.reset();
-    if (woken_) CloseHandle(woken_);
-}
+WasapiSoundCapture::~WasapiSoundCapture() = default;
 
 std::string WasapiSoundCapture::open() {
     if (interrupted_) return {};
+    std::string why = openStream();
+    if (!why.empty()) stream_.reset();  // the device let go at once
+    return why;
+}
+
+std::string WasapiSoundCapture::openStream() {
     stream_ = std::make_unique<Stream>();
     Stream& s = *stream_;
-    if (!s.ready || !woken_ || FAILED(CoIncrementMTAUsage(&s.mta))) {
+    if (FAILED(CoIncrementMTAUsage(&s.mta))) {
         s.mta = nullptr;
         return std::string(NoSoundSystem);
     }
@@ -89,12 +91,11 @@ std::string WasapiSoundCapture::open() {
         return std::string(NoMicrophone);
     const auto format = mixFormatOf(*static_cast<const WAVEFORMATEX*>(mix.p));
     if (!format) return std::string(UnknownFormat);
-    if (const HRESULT initialized = s.client->Initialize(AUDCLNT_SHAREMODE_SHARED, AUDCLNT_STREAMFLAGS_EVENTCALLBACK,
-                                                         Buffer, 0, static_cast<const WAVEFORMATEX*>(mix.p), nullptr);
+    if (const HRESULT initialized = s.client->Initialize(AUDCLNT_SHAREMODE_SHARED, 0, Buffer, 0,
+                                                         static_cast<const WAVEFORMATEX*>(mix.p), nullptr);
         FAILED(initialized))
         return std::string(whyNotOpened(initialized));
-    if (FAILED(s.client->SetEventHandle(s.ready)) || FAILED(s.client->GetService(__uuidof(IAudioCaptureClient), &s.capture)))
-        return std::string(NoMicrophone);
+    if (FAILED(s.client->GetService(__uuidof(IAudioCaptureClient), &s.capture))) return std::string(NoMicrophone);
     if (const HRESULT started = s.client->Start(); FAILED(started)) return std::string(whyNotOpened(started));
     s.started = true;
     format_ = *format;
@@ -105,9 +106,8 @@ std::string WasapiSoundCapture::open() {
     while (!interrupted_) {
         if (!take(first)) return std::string(Stopped);
         if (!first.empty()) break;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) return std::string(NoMicrophone);
-        wait(left);
+        if (Clock::now() >= deadline) return std::string(NoMicrophone);
+        std::this_thread::sleep_for(Poll);
     }
     return {};
 }
@@ -131,11 +131,6 @@ bool WasapiSoundCapture::take(std::vector<float>& block) {
     return false;
 }
 
-void WasapiSoundCapture::wait(std::chrono::milliseconds limit) {
-    const HANDLE events[] = {stream_->ready, woken_};
-    WaitForMultipleObjects(2, events, FALSE, static_cast<DWORD>(limit.count()));
-}
-
 bool WasapiSoundCapture::read(std::vector<float>& block, std::string& why) {
     block.clear();
     why.clear();
@@ -149,20 +144,15 @@ bool WasapiSoundCapture::read(std::vector<float>& block, std::string& why) {
             return false;
         }
         if (!block.empty()) return true;
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(stream_->lastSamples + StillWithin - Clock::now());
-        if (left.count() <= 0) {
+        if (Clock::now() >= stream_->lastSamples + StillWithin) {
             why = Stopped;
             return false;
         }
-        wait(left);
+        std::this_thread::sleep_for(Poll);
     }
     return false;
 }
 
-void WasapiSoundCapture::interrupt() {
-    interrupted_ = true;
-    if (woken_) SetEvent(woken_);
-}
+void WasapiSoundCapture::interrupt() { interrupted_ = true; }
 
 }  // namespace sound

@@ -2,8 +2,11 @@
 // The default microphone of Windows: a WASAPI shared-mode stream on the
 // default capture device, in the device's own mix format (shared mode
 // converts nothing), read as mono floating-point samples at its rate. The
-// stream wakes the reader at each of its periods (10 ms on Windows and
-// Wine); interrupt() wakes it from any thread.
+// reader looks at the stream every Poll, the stream's own period (10 ms on
+// Windows and Wine), and takes what it holds; interrupt() from any thread
+// ends a read within that time. It is not woken by the stream's event:
+// under Wine each period's event is two calls of the wineserver more, which
+// cost a third of the capture's CPU there.
 //
 // Under Wine the device is the PulseAudio server's default source, and a new
 // stream may deliver nothing at all for its first second or two while the
@@ -27,7 +30,7 @@ namespace sound {
 
 class WasapiSoundCapture : public SoundCapture {
 public:
-    static constexpr std::chrono::milliseconds FirstSamplesWithin{5000}, StillWithin{2000};
+    static constexpr std::chrono::milliseconds Poll{10}, FirstSamplesWithin{5000}, StillWithin{2000};
 
     WasapiSoundCapture();
     ~WasapiSoundCapture() override;
@@ -45,14 +48,12 @@ public:
 
 private:
     struct Stream;
+    std::string openStream();
     // Takes what the stream holds into `block`; false when the stream failed.
     bool take(std::vector<float>& block);
-    // Waits for the stream's next period, an interruption, or `limit`.
-    void wait(std::chrono::milliseconds limit);
 
     std::unique_ptr<Stream> stream_;
     MixFormat format_{0, 0, MixFormat::Sample::Float32};
-    void* woken_ = nullptr;  // an event: interrupt() sets it
     std::atomic<bool> interrupted_{false};
 };
 
