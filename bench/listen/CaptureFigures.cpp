@@ -1,11 +1,14 @@
 // The delay of listening by ear through a desktop's own capture path: the
-// microphone read as the game reads it (sound::PulseSoundCapture, blocks as
-// the server hands them), the notes heard by the game's listener. Captures
+// microphone read as the game reads it (sound::PulseSoundCapture on Linux,
+// sound::WasapiSoundCapture on Windows, blocks as the system hands them),
+// the notes heard by the game's listener. Captures
 // for SECONDS while the script plays notes into the microphone with quiet
 // between them; then finds each note in what it captured (its onset: the
 // first sample at a tenth of the note's peak) and prints, one line a note,
 // the milliseconds from its onset to the sample that decided it, or
-// "missed"; and last the answers heard outside any note.
+// "missed"; and last the answers heard outside any note, and the blocks'
+// lengths in milliseconds (median and most), which the capture adds to the
+// sound system's own delay at most.
 //
 //   listen_capture_figures SECONDS
 #include <algorithm>
@@ -17,7 +20,13 @@
 #include <vector>
 
 #include "listen/NoteListener.h"
+#ifdef _WIN32
+#include "sound/WasapiSoundCapture.h"
+using Microphone = sound::WasapiSoundCapture;
+#else
 #include "sound/PulseSoundCapture.h"
+using Microphone = sound::PulseSoundCapture;
+#endif
 
 namespace {
 
@@ -62,7 +71,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const double seconds = std::atof(argv[1]);
-    sound::PulseSoundCapture capture;
+    Microphone capture;
     if (const std::string why = capture.open(); !why.empty()) {
         std::fprintf(stderr, "the microphone: %s\n", why.c_str());
         return 1;
@@ -71,6 +80,7 @@ int main(int argc, char** argv) {
     listen::NoteListener listener(rate);
     std::vector<float> all, block;
     std::vector<std::int64_t> decided;
+    std::vector<std::size_t> blocks;
     std::string why;
     std::puts("ready");
     std::fflush(stdout);
@@ -80,6 +90,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         all.insert(all.end(), block.begin(), block.end());
+        blocks.push_back(block.size());
         if (const auto heard = listener.feed(block)) decided.push_back(heard->atSample);
     }
     std::size_t outside = decided.size();
@@ -95,4 +106,8 @@ int main(int argc, char** argv) {
         std::printf("%.1f\n", 1000.0 * static_cast<double>(*first - static_cast<std::int64_t>(note.onset)) / rate);
     }
     std::printf("outside %zu\n", outside);
+    std::sort(blocks.begin(), blocks.end());
+    if (!blocks.empty())
+        std::printf("blocks %.1f %.1f\n", 1000.0 * static_cast<double>(blocks[blocks.size() / 2]) / rate,
+                    1000.0 * static_cast<double>(blocks.back()) / rate);
 }

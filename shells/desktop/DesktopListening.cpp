@@ -1,5 +1,6 @@
 #include "shells/desktop/DesktopListening.h"
 
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -17,8 +18,11 @@ using Clock = std::chrono::steady_clock;
 constexpr double DeviceDelays = 0.15;
 
 double secondsNow() { return std::chrono::duration<double>(Clock::now().time_since_epoch()).count(); }
-// The meter moves this often, which the eye follows and the window's thread hardly notices.
+// The meter moves this often, which the eye follows and the window's thread
+// hardly notices; a level it would show alike is not handed on, so a quiet
+// room wakes the window's thread for nothing.
 constexpr auto LevelEvery = std::chrono::milliseconds(50);
+constexpr double LevelStep = 0.01;
 
 }  // namespace
 
@@ -75,6 +79,7 @@ void DesktopListening::listen(sound::SoundCapture& capture) {
     std::vector<float> block;
     std::string why;
     auto levelDue = Clock::now();
+    double levelShown = -1;
     while (!stopping_) {
         if (!capture.read(block, why)) {
             if (!stopping_) window_.stopped(why);
@@ -88,7 +93,10 @@ void DesktopListening::listen(sound::SoundCapture& capture) {
         }
         if (const auto heard = listener->feed(block, now)) window_.heard(heard->pitchClass);
         if (Clock::now() >= levelDue) {
-            window_.level(listener->level());
+            if (const double level = listener->level(); std::abs(level - levelShown) >= LevelStep) {
+                window_.level(level);
+                levelShown = level;
+            }
             levelDue = Clock::now() + LevelEvery;
         }
     }

@@ -6,6 +6,7 @@
 #include "shells/win32/MessageBoxes.h"
 #include "shells/win32/NamePrompt.h"
 #include "shells/win32/Text.h"
+#include "sound/WasapiSoundCapture.h"
 #include "sound/WasapiSoundOutput.h"
 
 namespace {
@@ -14,17 +15,45 @@ std::unique_ptr<sound::OutputChooser> wasapi() {
     return std::make_unique<sound::OnlyOutput>(std::make_unique<sound::WasapiSoundOutput>());
 }
 
+std::unique_ptr<sound::SoundCapture> microphone() { return std::make_unique<sound::WasapiSoundCapture>(); }
+
+constexpr wchar_t SettingsKey[] = L"Software\\Quintavo";
+constexpr wchar_t ListeningValue[] = L"Ascolto";
+
 }  // namespace
 
 Win32Platform::Win32Platform()
-    : DesktopPlatform(
+    : Win32Platform(
           [this](window::Controller& controller) -> window::Shell& {
               window_.emplace(controller).onClose = [] { ExitProcess(0); };  // no farewell, nothing written
               return *window_;
           },
-          wasapi) {}
+          std::make_shared<PostedCalls>()) {}
 
-Win32Platform::Win32Platform(MakeShell makeShell) : DesktopPlatform(std::move(makeShell), wasapi) {}
+Win32Platform::Win32Platform(MakeShell makeShell) : Win32Platform(std::move(makeShell), std::make_shared<PostedCalls>()) {}
+
+// The posted calls' window is made with the main window, before listening
+// can be on; they live as long as the desktop's platform, which stops its
+// microphone's thread before they go.
+Win32Platform::Win32Platform(MakeShell makeShell, std::shared_ptr<PostedCalls> calls)
+    : DesktopPlatform(
+          [makeShell = std::move(makeShell), calls](window::Controller& controller) -> window::Shell& {
+              calls->prepare();
+              return makeShell(controller);
+          },
+          wasapi, microphone, [calls](std::function<void()> call) { calls->post(std::move(call)); }) {}
+
+bool Win32Platform::listeningWasOn() {
+    DWORD on = 0, size = sizeof on;
+    return RegGetValueW(HKEY_CURRENT_USER, SettingsKey, ListeningValue, RRF_RT_REG_DWORD, nullptr, &on, &size) ==
+               ERROR_SUCCESS &&
+           on != 0;
+}
+
+void Win32Platform::rememberListening(bool on) {
+    const DWORD value = on ? 1 : 0;
+    RegSetKeyValueW(HKEY_CURRENT_USER, SettingsKey, ListeningValue, REG_DWORD, &value, sizeof value);
+}
 
 // Until the main window shows, the boxes have none for owner: they open
 // centred on the screen, modal all the same.

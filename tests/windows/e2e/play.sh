@@ -46,7 +46,7 @@ menu_keys() {
     xdotool key --delay 300 F10 Down "$@"
 }
 exit_by_menu() {
-    menu_keys "$1" Right Right Right Right Right Right Return  # Esci, the last entry
+    menu_keys "$1" Right Right Right Right Right Right Right Return  # Esci, the last entry
     confirm "$(wait_for "$FAREWELL")"
 }
 
