@@ -18,6 +18,10 @@ namespace {
 
 using Microsoft::WRL::ComPtr;
 
+// What queued() gives while a sound is in the stream: the player's bytes of
+// a millisecond, so that it looks again as soon as it may (every 2 ms).
+constexpr std::size_t LookAgain = BytesPerSecond / 1000;
+
 struct TaskMemory {
     void* p = nullptr;
     ~TaskMemory() { CoTaskMemFree(p); }
@@ -85,23 +89,28 @@ struct WasapiSoundOutput::Stream {
         return ok(client->GetCurrentPadding(&frames)) ? frames : 0;
     }
     std::size_t unsentFrames() const { return (held.size() - sent) / format.frameBytes(); }
-    // The frames at the stream's rate as bytes of the player's format.
-    std::size_t playerBytes(std::size_t frames) const {
-        return static_cast<std::size_t>(static_cast<unsigned long long>(frames) * Rate / static_cast<unsigned>(format.rate)) * 2;
-    }
-    // Writes what the buffer has room for; gives the frames it then holds.
+    // Room left free in the buffer, a period of Wine's driver: it lets each
+    // look between two of the driver's periods write a frame.
+    UINT32 reserve() const { return static_cast<UINT32>(format.rate / 100); }
+    // Writes at each look, while any of the sound is still in the stream:
+    // what the buffer has room for but the reserve, or a frame when that is
+    // all, and once the whole sound is in, a silent frame after it. Gives the
+    // frames the stream then holds.
     UINT32 feed() {
         const UINT32 queued = padding();
         if (failed) return 0;
-        const auto room = static_cast<UINT32>(std::min<std::size_t>(bufferFrames - std::min(queued, bufferFrames), unsentFrames()));
-        if (room == 0) return queued;
+        const UINT32 room = bufferFrames - std::min(queued, bufferFrames);
+        const std::size_t unsent = unsentFrames();
+        if (room == 0 || (unsent == 0 && queued == 0)) return queued;
+        UINT32 frames = 1;
+        if (unsent > 0) frames = static_cast<UINT32>(std::min<std::size_t>(std::max(room - std::min(room, reserve()), frames), unsent));
         BYTE* data = nullptr;
-        if (!ok(render->GetBuffer(room, &data))) return 0;
-        const std::size_t bytes = room * format.frameBytes();
-        std::memcpy(data, held.data() + sent, bytes);
-        if (!ok(render->ReleaseBuffer(room, 0))) return 0;
+        if (!ok(render->GetBuffer(frames, &data))) return 0;
+        const std::size_t bytes = unsent > 0 ? frames * format.frameBytes() : 0;
+        if (bytes > 0) std::memcpy(data, held.data() + sent, bytes);
+        if (!ok(render->ReleaseBuffer(frames, bytes > 0 ? 0 : AUDCLNT_BUFFERFLAGS_SILENT))) return 0;
         sent += bytes;
-        return queued + room;
+        return queued + frames;
     }
     void stop() {
         if (!started) return;
@@ -204,10 +213,9 @@ std::size_t WasapiSoundOutput::queued(Device device) {
     Stream* s = devices_.find(device);
     if (!s || s->failed || !s->started) return 0;
     const UINT32 frames = s->feed();
-    if (s->failed) return 0;
-    if (s->unsentFrames() == 0) return s->playerBytes(frames);
-    // More is held back: the player is to look again when half the buffer is left.
-    return s->playerBytes(std::max<UINT32>(frames - std::min(frames, s->bufferFrames / 2), 1));
+    if (s->failed || frames == 0) return 0;
+    // Any of the sound still in the stream: the player is to look again at once.
+    return LookAgain;
 }
 
 bool WasapiSoundOutput::lost(Device device) {

@@ -10,10 +10,10 @@
 // the server a little.
 //
 // The stream's buffer is fed whenever the player looks at it: queued() tops
-// it up and, while more of the sound is held back, tells the player to look
-// again once half the buffer is left. A cut-off is Stop and Reset, which drop
-// at once what the stream holds, so a long buffer delays neither a sound's
-// start (it starts on an empty stream) nor its end.
+// it up and, while any of the sound is still in the stream, tells the
+// player to look again at once (every 2 ms). A cut-off is Stop and Reset,
+// which drop at once what the stream holds, so a long buffer delays neither
+// a sound's start (it starts on an empty stream) nor its end.
 //
 // Why the buffer is long: Wine's PulseAudio driver (winepulse, Wine 8) keeps
 // on the server three of its 10 ms periods whatever the buffer asked for, and
@@ -24,6 +24,17 @@
 // often just after a new stream began, and Wine then added up to 15 ms more
 // before the rest. Half a second ahead, the driver always has the next
 // periods in hand.
+//
+// Why every look writes: the driver passes its copy on to the server only at
+// its periods and whenever the program writes. PipeWire's PulseAudio service
+// takes 5 ms of the 30 for itself, plays 5.3 ms a cycle and asks for more
+// once 10.7 ms are gone, so the driver has 10.7 ms from a request to the
+// server running dry: a request that just missed a period waited the whole
+// next one, and on a busy machine one sound in ten lost a cycle to silence.
+// So each look writes what the buffer has room for but a period's reserve,
+// or else a frame of the sound, and once the whole sound is in, a silent
+// frame after it, until the stream has played it out: each write passes on
+// at once whatever the server has asked for.
 //
 // COM: the objects live in the multithreaded apartment, which the output
 // keeps open for its whole life, so that the player's thread, the closer's

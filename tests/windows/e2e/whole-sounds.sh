@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Every sound of the Windows program reaches the sink whole, at the game's
 # own stream settings, on a busy machine: the game runs under Wine on a
-# private PulseAudio null sink (with-sink.sh) with two CPUs of its own that
-# two busy loops share with it, past its name prompt, and a child clicks
+# private null sink of PulseAudio, or of PipeWire with
+# QUINTAVO_SINK_SERVER=pipewire (with-sink.sh), with two CPUs of its own
+# that two busy loops share with it, past its name prompt, and a child clicks
 # white keys 9, 10 and 11 in turn, each a quiet after the end of the
 # previous key's sound: just before the player lets its stream go, and
 # from 0.5 to 1.6 s after, where a new stream begins each sound. The

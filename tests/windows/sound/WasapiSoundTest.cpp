@@ -76,11 +76,9 @@ TEST_P(WasapiOutput, PlaysASoundOutInPiecesAndIsSilencedAtOnce) {
     ASSERT_TRUE(out.play(device, bytesOf(pcm)));
     const std::size_t first = out.queued(device);
     EXPECT_GT(first, 0u);
-    // The sound is longer than the buffer: the player is told to look again
-    // while a quarter of the buffer is still to play at least, not when the
-    // buffer or the whole sound runs out.
-    const std::size_t bufferBytes = shape.bufferFrames * std::size_t{2} * sound::Rate / static_cast<std::size_t>(shape.format.rate);
-    EXPECT_LE(first, bufferBytes * 3 / 4);
+    // The player is told to look again at once, not when the buffer or the
+    // whole sound runs out: each look writes to the stream.
+    EXPECT_LT(lengthOf(first), 2ms);
     EXPECT_TRUE(playOut(out, device)) << "the sound never played out";
 
     // Again on the same device, cut off this time: nothing is left queued.
