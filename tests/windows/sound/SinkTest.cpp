@@ -126,6 +126,23 @@ TEST_F(AtTheSink, ANewSoundCutsOffTheOldOneAsItBegins) {
     EXPECT_TRUE(second.whole(40)) << "the second whole, heard for " << second.heard << " blocks of 10 ms";
 }
 
+// The output writes the rest of a sound longer than its buffer on its own,
+// while nobody looks at it.
+TEST_F(AtTheSink, ASoundLongerThanTheBufferArrivesWholeUnwatched) {
+    sound::WasapiSoundOutput out;
+    ASSERT_TRUE(out.restart());
+    const auto device = out.open();
+    ASSERT_NE(device, 0u);
+    const auto shape = out.shapeOf(device);
+    ASSERT_LT(shape.bufferFrames, static_cast<unsigned>(shape.format.rate)) << "the buffer is to be shorter than the sound";
+    const std::string pcm = testfiles::tone(1.2, High);
+    ASSERT_TRUE(out.play(device, {reinterpret_cast<const std::uint8_t*>(pcm.data()), pcm.size()}));
+    const auto heard = sink.after(2.0);
+    const Span a = spanOf(heard, High);
+    EXPECT_TRUE(a.whole(120)) << "1.2 s of it, heard for " << a.heard << " blocks of 10 ms";
+    out.close(device);
+}
+
 class BadFileAtTheSink : public AtTheSink, public ::testing::WithParamInterface<BadFile> {};
 
 TEST_P(BadFileAtTheSink, SilencesTheSoundPlayingAndTheNextOnePlays) {

@@ -41,9 +41,11 @@ if [ "$kind" = pipewire ]; then
     bus=$("${home[@]}" dbus-launch --sh-syntax)
     bus_address=$(sed -n "s/^DBUS_SESSION_BUS_ADDRESS='\(.*\)';$/\1/p" <<<"$bus")
     servers+=("$(sed -n 's/^DBUS_SESSION_BUS_PID=\([0-9]*\);$/\1/p' <<<"$bus")")
+    # Its session manager and its PulseAudio service connect to it once only: once it is up.
     for server in pipewire wireplumber pipewire-pulse; do
         "${home[@]}" DBUS_SESSION_BUS_ADDRESS="$bus_address" "$server" >"$work/$server.log" 2>&1 </dev/null &
         servers+=($!)
+        for _ in $(seq 100); do [ -S "$work/run/pipewire-0" ] && break; sleep 0.1; done
     done
     latency_ms=5
 else
@@ -56,9 +58,11 @@ else
 fi
 for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
 pactl info >/dev/null 2>&1 || { echo "with-sink.sh: the sound server did not start:" >&2; cat "$work"/*.log >&2; exit 1; }
+# PipeWire's service answers before its session manager is ready to make a sink.
 if [ "$kind" = pipewire ]; then
-    pactl load-module module-null-sink sink_name=nullsink >/dev/null
-    pactl set-default-sink nullsink
+    for _ in $(seq 100); do pactl load-module module-null-sink sink_name=nullsink >/dev/null 2>&1 && break; sleep 0.1; done
+    for _ in $(seq 100); do pactl set-default-sink nullsink 2>/dev/null && break; sleep 0.1; done
+    [ "$(pactl get-default-sink)" = nullsink ] || { echo "with-sink.sh: PipeWire made no null sink:" >&2; cat "$work"/*.log >&2; exit 1; }
 fi
 parec -d nullsink.monitor --format=s16le --rate=44100 --channels=1 --latency-msec=$latency_ms >"$work/sink.raw" &
 recorder=$!
