@@ -201,12 +201,18 @@ play_run() {  # PROGRAM: one run of it on a fresh server
     grep '^click' "$work/onset.out" >>"$out/onsets"
     grep '^click' "$work/onset.out" | sed "s/^/  run $run: /" >>"$out/clicks"
     # The sweep, each quiet from the end of the previous key's sound, and
-    # what the program spends on a CPU meanwhile.
+    # meanwhile what the program spends on a CPU and how long its threads
+    # and the sound server's wait for one: how busy the machine is for them.
     on_cpu $program >"$work/before"
+    on_queue $program >"$work/queued-before"
+    on_queue $server_pids >"$work/server-queued-before"
     local started=$EPOCHREALTIME
     ONSET_SETTLE_MS=2500 "$linux/sound_onset" "$window" "$win/suoni" 2 "${sweep[@]/#/+}" >"$work/sweep.out"
     on_cpu $program >"$work/after"
-    echo "$(spent_us "$work/before" "$work/after") $started $EPOCHREALTIME" >>"$out/playing"
+    on_queue $program >"$work/queued-after"
+    on_queue $server_pids >"$work/server-queued-after"
+    echo "$started $EPOCHREALTIME $(spent_us "$work/before" "$work/after") $(spent_us "$work/queued-before" "$work/queued-after")" \
+        "$(spent_us "$work/server-queued-before" "$work/server-queued-after")" >>"$out/playing"
     grep '^click' "$work/sweep.out" | grep -v '^click 1 ' >>"$out/sweep"
     grep '^click' "$work/sweep.out" | sed "s/^/  run $run, sweep: /" >>"$out/clicks"
     # The key's sound, cut off 0.4 s in by a click left of the keys.
@@ -238,6 +244,8 @@ done
 read -r busy_after idle_after < <(cpu_times)
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
+# Column N of each run over the sweep (microseconds) per second of it, in units of U microseconds.
+per_second() { awk -v n="$1" -v u="$2" '{print $n / u / ($2 - $1)}'; }
 label_of() {  # PROGRAM
     local what="the bare window"
     [ "${1%-*}" = game ] && what="the game"
@@ -281,7 +289,9 @@ report() {  # PROGRAM
         echo "  never silent: $(grep -c 'never silent' "$out/cuts" || true); stopped before the click: $(grep -c 'stopped before' "$out/cuts" || true)"
     fi
     [ -n "${TRACE:-}" ] && echo "the server ran dry while Wine's driver held more of the sound: $(dry "$out"/wine-*.log) times"
-    echo "CPU of the program over the sweep, % of a core: $(awk '{print $1 / 10000 / ($3 - $2)}' "$out/playing" | stats_over 2)"
+    echo "over the sweep: the program's CPU, % of a core: $(per_second 3 10000 <"$out/playing" | stats_over 2)"
+    echo "  ms a second that its threads waited for a CPU: $(per_second 4 1000 <"$out/playing" | stats_over);" \
+        "the sound server's: $(per_second 5 1000 <"$out/playing" | stats_over)"
     echo "CPU while idle over 30 s, % of a core (ticks of 1/$hz s; exact microseconds):"
     measured=(player)
     [ "$kind" = bare ] && measured+=(player+stopped-stream)
@@ -304,6 +314,6 @@ if [ ${#programs[@]} -gt 1 ]; then
             "$(due "$out/onsets" "$out/sweep" | grep -c 'heard whole$' || true)" "$(due "$out/onsets" "$out/sweep" | wc -l)" \
             "$(due "$out/onsets" "$out/sweep" | grep -vc 'heard whole$' || true)" "$runs_broken" "$runs" \
             "$(cat "$out/onsets" "$out/sweep" | grep -E ': -?[0-9.]+ ms' | ms | stats)" \
-            "${TRACE:+; the server ran dry with the sound held $(dry "$out"/wine-*.log) times}"
+            "; its threads waited $(per_second 4 1000 <"$out/playing" | stats) ms a second for a CPU${TRACE:+; the server ran dry with the sound held $(dry "$out"/wine-*.log) times}"
     done
 fi
