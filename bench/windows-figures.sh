@@ -4,7 +4,8 @@
 # the installer; the time from start to the name prompt on the screen (the
 # X server's MapNotify), beside a bare Win32 name prompt, over STARTS (20
 # unless told) starts of each, alternated, and the ratio of each pair, with
-# the machine's load; how long the main
+# the machine's load; the time from the greeting's OK to the main window on
+# the screen, which loads what the prompt did not need; how long the main
 # window shows unpainted (black) as it appears after the greeting; the idle CPU
 # with the main window up (the pointer resting on its surface, then on a
 # white key), beside a bare Win32 window whose label changes once a second,
@@ -103,6 +104,7 @@ idle() {  # microseconds of CPU over 30 s, the program and Wine's server: "PROGR
 : >"$work/game.key.idle"
 : >"$work/bare.idle"
 : >"$work/unpainted"
+: >"$work/shown"
 for _ in $(seq "$runs"); do
     (cd "$WINEPREFIX/drive_c" && exec wine "$game") >/dev/null 2>&1 &
     pid=$!
@@ -114,7 +116,7 @@ for _ in $(seq "$runs"); do
     # The middle of the window, on the screen's centre where it appears.
     "$linux/unpainted_watch" 490 412 300 200 2500 >>"$work/unpainted" &
     watch=$!
-    xdotool key Return  # the greeting
+    "$linux/key_to_map" Return 600 400 >>"$work/shown" || echo "no main window" >&2  # the greeting's OK
     wait "$watch"
     for _ in $(seq 200); do main=$(xdotool search --onlyvisible --name '^Quintavo $' 2>/dev/null | head -n 1) && [ -n "$main" ] && break; sleep 0.05; done
     # The pointer resting on the window's surface, then on a white key.
@@ -132,6 +134,7 @@ for _ in $(seq "$runs"); do
     kill "$pid"
     wait "$pid" 2>/dev/null || true
 done
+echo "the greeting's OK to the main window on the screen, ms, median (min, max) of $runs runs: $(stats <"$work/shown")"
 echo "the main window unpainted (mostly black) as it appears, ms, median (min, max) of $runs runs: $(cut -d' ' -f1 "$work/unpainted" | stats)"
 echo "  black samples of all, each run: $(awk '{printf "%s of %s; ", $2, $3}' "$work/unpainted")"
 percent() { awk '{printf "%.4f\n", $1 / 30e6 * 100}'; }
