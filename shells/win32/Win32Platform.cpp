@@ -1,5 +1,7 @@
 #include "shells/win32/Win32Platform.h"
 
+#include <objbase.h>
+
 #include <string>
 
 #include "records/LegacyRecord.h"
@@ -20,11 +22,20 @@ std::unique_ptr<sound::SoundCapture> microphone() { return std::make_unique<soun
 constexpr wchar_t SettingsKey[] = L"Software\\Quintavo";
 constexpr wchar_t ListeningValue[] = L"Ascolto";
 
+// COM on the window's thread, for the pictures' decoder (WIC) and the objects
+// and annotations a screen reader reads: started at its first need, after
+// the name prompt, which needs none of it and so shows the sooner.
+void joinComApartment() {
+    static const bool joined = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    (void)joined;
+}
+
 }  // namespace
 
 Win32Platform::Win32Platform()
     : Win32Platform(
           [this](window::Controller& controller) -> window::Shell& {
+              joinComApartment();
               window_.emplace(controller).onClose = [] { ExitProcess(0); };  // no farewell, nothing written
               return *window_;
           },
@@ -60,6 +71,7 @@ void Win32Platform::rememberListening(bool on) {
 HWND Win32Platform::boxOwner() { return built() && IsWindowVisible(window().hwnd()) ? window().hwnd() : nullptr; }
 
 void Win32Platform::showMessage(const window::Box& box) {
+    joinComApartment();  // the box's text may be said otherwise than it shows, by an object of the program's
     showMessageBox(boxOwner(), box.text, box.spoken, box.title.value_or(ApplicationName),
                    box.kind == window::Box::Warning);
 }
@@ -79,7 +91,17 @@ std::string Win32Platform::programFolder() {
     return utf8(path.substr(0, path.find_last_of(L"\\/")));
 }
 
-std::string Win32Platform::recordsDirectory() { return records::recordsFolderOnWindows(); }
+// A family's record from the program this one replaces is carried over when
+// the run first asks for the folder, after the name prompt: before any
+// record is read, and not before the prompt, which it would only delay.
+std::string Win32Platform::recordsDirectory() {
+    std::string folder = records::recordsFolderOnWindows();
+    if (!oldRecordLookedFor_) {
+        oldRecordLookedFor_ = true;
+        records::carryOverOldRecord(folder, records::windowsFolder());
+    }
+    return folder;
+}
 
 float Win32Platform::timeOfDay() {
     SYSTEMTIME now{};

@@ -25,6 +25,7 @@ public:
     MainWindow& window() { return static_cast<MainWindow&>(shell()); }
 
     std::string programFolder() override;
+    // %APPDATA%\Quintavo, the old program's record carried into it at the first call.
     std::string recordsDirectory() override;
     float timeOfDay() override;
     quintavo::CalendarDate today() override;
@@ -47,4 +48,5 @@ private:
 
     HWND boxOwner();
     std::optional<MainWindow> window_;
+    bool oldRecordLookedFor_ = false;
 };
