@@ -86,7 +86,8 @@ test_web() {
     (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
     ctest --test-dir build/web-tests --output-on-failure -j "$jobs" --timeout 600
     QUINTAVO_WEB_SITE="$PWD/build/web" node --test --test-timeout=300000 tests/web/
-    tests/web/orca.sh build/web || [ $? -eq 77 ]  # Orca reading the page in Firefox; 77: its packages are missing
+    # Orca reading the page in Firefox, listening by ear too; 77: its packages are missing.
+    tests/web/orca.sh build/web build/tools/listen-corpus || [ $? -eq 77 ]
 }
 
 # The record reader under libFuzzer for a bounded time, from the kept corpus.

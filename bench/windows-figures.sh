@@ -2,18 +2,22 @@
 # The Windows program under Wine, beside bare Win32 programs, each under
 # the same private Xvfb and Wine prefix: the size of the executable and of
 # the installer; the time from start to the name prompt on the screen (the
-# X server's MapNotify), beside a bare Win32 name prompt; how long the main
+# X server's MapNotify), beside a bare Win32 name prompt, over STARTS (20
+# unless told) starts of each, alternated, and the ratio of each pair, with
+# the machine's load; the time from the greeting's OK to the main window on
+# the screen, which loads what the prompt did not need; how long the main
 # window shows unpainted (black) as it appears after the greeting; the idle CPU
 # with the main window up (the pointer resting on its surface, then on a
 # white key), beside a bare Win32 window whose label changes once a second,
 # each over 30 s, with Wine's own server. Run by hand, on a
 # Release build made by windows.sh and a Linux build with the benchmarks:
 #
-#   bench/windows-figures.sh WINDOWS-BUILD-DIR LINUX-BUILD-DIR [RUNS]
+#   [STARTS=20] bench/windows-figures.sh WINDOWS-BUILD-DIR LINUX-BUILD-DIR [RUNS]
 set -euo pipefail
 win=$(cd "$1" && pwd)
 linux=$(cd "$2" && pwd)
 runs=${3:-5}
+starts=${STARTS:-20}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 xvfb=
@@ -43,24 +47,41 @@ echo "sizes:"
 echo "  quintavo.exe: $(kb "$win/quintavo.exe")"
 echo "  installer:    $(kb "$setup")"
 
+load() { echo "load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) CPUs"; }
+gone() { for _ in $(seq 250); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.02; done; }
 launch() {  # ms from the start to the first window on the screen; the program is ended
     local ms pid
     read -r ms pid < <(MAPWATCH_OVERRIDE_REDIRECT=1 "$linux/mapwatch" "$(command -v wine)" "$1")
     sleep 0.5
     kill "$pid" 2>/dev/null || true
-    wait_gone_all
+    gone "$pid"
     echo "$ms"
 }
-wait_gone_all() { for _ in $(seq 100); do pgrep -f 'quintavo.exe|bare_prompt|bare_clock' >/dev/null || return 0; sleep 0.05; done; }
+# Windows' desktop is always up; Wine's ends a second after its last
+# program, and a start after that would also start it again: a program of
+# the benchmark's own keeps it up, as on a desktop where something is open.
+(cd "$WINEPREFIX/drive_c" && exec wine 'C:\bare_clock.exe') >/dev/null 2>&1 &
+holder=$!
+sleep 3
 : >"$work/game.ms"
 : >"$work/bare.ms"
-for _ in $(seq "$runs"); do
+before=$(load)
+for _ in $(seq "$starts"); do
     launch "$game" >>"$work/game.ms"
     launch 'C:\bare_prompt.exe' >>"$work/bare.ms"
 done
-echo "start to the name prompt on the screen, ms, median (min, max) of $runs runs:"
-echo "  Quintavo:         $(stats <"$work/game.ms")"
+after=$(load)
+kill "$holder"
+gone "$holder"
+echo "start to the name prompt on the screen, ms, median (min, max) of $starts starts of each, alternated:"
+echo "  Quintavo:          $(stats <"$work/game.ms")"
 echo "  bare Win32 prompt: $(stats <"$work/bare.ms")"
+ratios() { paste "$work/game.ms" "$work/bare.ms" | awk '{printf "%.3f\n", $1 / $2}'; }
+quartiles() { sort -g | awk '{v[NR] = $1} END {printf "%.2f to %.2f", v[int((NR + 3) / 4)], v[int((3 * NR + 3) / 4)]}'; }
+median() { sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+echo "  Quintavo / bare, each pair: $(ratios | stats 2), the middle half $(ratios | quartiles); of the medians: $(awk -v g="$(median <"$work/game.ms")" -v b="$(median <"$work/bare.ms")" 'BEGIN {printf "%.2f", g / b}')"
+echo "  the machine: $before before, $after after"
+echo "raw, ms: Quintavo: $(tr '\n' ' ' <"$work/game.ms")bare: $(tr '\n' ' ' <"$work/bare.ms")"
 
 our_server() {  # the Wine server of this prefix, whatever other prefixes run
     local p
@@ -83,6 +104,7 @@ idle() {  # microseconds of CPU over 30 s, the program and Wine's server: "PROGR
 : >"$work/game.key.idle"
 : >"$work/bare.idle"
 : >"$work/unpainted"
+: >"$work/shown"
 for _ in $(seq "$runs"); do
     (cd "$WINEPREFIX/drive_c" && exec wine "$game") >/dev/null 2>&1 &
     pid=$!
@@ -94,7 +116,7 @@ for _ in $(seq "$runs"); do
     # The middle of the window, on the screen's centre where it appears.
     "$linux/unpainted_watch" 490 412 300 200 2500 >>"$work/unpainted" &
     watch=$!
-    xdotool key Return  # the greeting
+    "$linux/key_to_map" Return 600 400 >>"$work/shown" || echo "no main window" >&2  # the greeting's OK
     wait "$watch"
     for _ in $(seq 200); do main=$(xdotool search --onlyvisible --name '^Quintavo $' 2>/dev/null | head -n 1) && [ -n "$main" ] && break; sleep 0.05; done
     # The pointer resting on the window's surface, then on a white key.
@@ -112,6 +134,7 @@ for _ in $(seq "$runs"); do
     kill "$pid"
     wait "$pid" 2>/dev/null || true
 done
+echo "the greeting's OK to the main window on the screen, ms, median (min, max) of $runs runs: $(stats <"$work/shown")"
 echo "the main window unpainted (mostly black) as it appears, ms, median (min, max) of $runs runs: $(cut -d' ' -f1 "$work/unpainted" | stats)"
 echo "  black samples of all, each run: $(awk '{printf "%s of %s; ", $2, $3}' "$work/unpainted")"
 percent() { awk '{printf "%.4f\n", $1 / 30e6 * 100}'; }

@@ -51,6 +51,12 @@ void Quiz::KeyClicked(std::int16_t index) {
     platform_.setCommand1BackColor(platform_.command1Enabled() ? Cyan : White);
 }
 
+bool Quiz::NoteAwaited() {
+    // A key clicked before any note was drawn is judged against note 1 with
+    // no name: that is no note waited for. A right answer disables its key.
+    return !state_.CurrentNoteName.empty() && platform_.keyEnabled(noteRow(state_.CurrentNote).answerKey);
+}
+
 void Quiz::ReplayNote() { PlayWav(platform_.programFolder() + keySoundFile(state_.CurrentNote)); }
 
 }  // namespace quintavo

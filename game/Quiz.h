@@ -20,6 +20,9 @@ public:
     void ReplayNote();
     void PlayWav(const std::string& path);
 
+    // Whether a note drawn by New sound waits for its right answer.
+    bool NoteAwaited();
+
 private:
     GameState& state_;
     Platform& platform_;

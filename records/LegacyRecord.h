@@ -3,9 +3,10 @@
 // program, which kept note.txt and nnote.txt in the Windows directory, in
 // the ANSI code page. Windows only; every text here is UTF-8.
 //
-// At the start, before the run begins (Run::StartRun), the Win32 shell calls
+// The Win32 shell gives recordsFolderOnWindows() as its Platform's
+// recordsDirectory() and, at the first call, when the run's start asks for
+// it after the name prompt and before reading any record, calls
 //     records::carryOverOldRecord(records::recordsFolderOnWindows(), records::windowsFolder());
-// and gives recordsFolderOnWindows() as its Platform's recordsDirectory().
 #include <string>
 
 namespace records {

@@ -44,4 +44,29 @@ std::vector<std::uint8_t> toMixFormat(std::span<const std::uint8_t> samples, con
     return bytes;
 }
 
+void appendMono(std::span<const std::uint8_t> bytes, const MixFormat& format, std::vector<float>& mono) {
+    if (format.channels <= 0) return;
+    const std::size_t frameBytes = format.frameBytes(), frames = bytes.size() / frameBytes;
+    const float scale = 1.0f / static_cast<float>(format.channels) / (format.sample == MixFormat::Sample::Int16 ? 32768.0f : 1.0f);
+    mono.reserve(mono.size() + frames);
+    const std::uint8_t* read = bytes.data();
+    for (std::size_t f = 0; f < frames; ++f) {
+        float sum = 0;
+        for (int c = 0; c < format.channels; ++c) {
+            if (format.sample == MixFormat::Sample::Int16) {
+                std::int16_t s;
+                std::memcpy(&s, read, 2);
+                sum += static_cast<float>(s);
+                read += 2;
+            } else {
+                float s;
+                std::memcpy(&s, read, 4);
+                sum += s;
+                read += 4;
+            }
+        }
+        mono.push_back(sum * scale);
+    }
+}
+
 }  // namespace sound

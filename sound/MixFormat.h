@@ -3,7 +3,8 @@
 // takes no other (Windows' shared mode, where it converts nothing itself):
 // the player's samples (16-bit mono at Rate) converted to it, each channel
 // the same, the rate changed by linear interpolation, which is plenty for
-// the game's piano between 44.1 and 48 kHz.
+// the game's piano between 44.1 and 48 kHz; and a microphone's frames in
+// it taken back as mono floating-point samples, for listening by ear.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -27,5 +28,10 @@ struct MixFormat {
 
 // The samples in that format, as many frames as the sound lasts at its rate.
 std::vector<std::uint8_t> toMixFormat(std::span<const std::uint8_t> samples, const MixFormat& format);
+
+// Appends the frames of `bytes` in that format to `mono`, each the mean of
+// its channels, from -1 to 1 at the format's own rate; a frame cut short at
+// the end is left out.
+void appendMono(std::span<const std::uint8_t> bytes, const MixFormat& format, std::vector<float>& mono);
 
 }  // namespace sound

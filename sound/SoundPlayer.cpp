@@ -52,6 +52,11 @@ void SoundPlayer::play(std::string path) {
     wake_.notify_one();
 }
 
+void SoundPlayer::whenASoundStarts(std::function<void(double seconds)> call) {
+    std::lock_guard lock(mutex_);
+    started_ = std::move(call);
+}
+
 void SoundPlayer::run() {
     nameThisThread("sound player");
     // Start the sound system at once, so that the first click finds it ready.
@@ -94,7 +99,14 @@ void SoundPlayer::playNow(const std::string& path) {
     if (!output_->play(device_, *samples)) {
         letGo();
         restartNeeded_ = true;
+        return;
     }
+    std::function<void(double)> started;
+    {
+        std::lock_guard lock(mutex_);
+        started = started_;
+    }
+    if (started) started(static_cast<double>(samples->size()) / BytesPerSecond);
 }
 
 std::optional<SoundPlayer::Clock::time_point> SoundPlayer::tend() {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -37,6 +38,9 @@ public:
     SoundPlayer& operator=(const SoundPlayer&) = delete;
 
     void play(std::string path);
+    // Told on the player's own thread each time a sound starts to play, with
+    // how long it lasts: the microphone must not take it for an answer.
+    void whenASoundStarts(std::function<void(double seconds)> call);
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -62,6 +66,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::optional<std::string> request_;  // an unplayed request is simply replaced
+    std::function<void(double)> started_;
     bool stopping_ = false;
 
     // Owned by the player's thread alone.

@@ -9,8 +9,11 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
+
+#include "sound/DeviceFormat.h"
 
 namespace sound {
 
@@ -18,37 +21,16 @@ namespace {
 
 using Microsoft::WRL::ComPtr;
 
+// How often the writer writes while a sound is in a stream, in 100 ns.
+constexpr LONGLONG WriteEvery = 20'000;
+// CREATE_WAITABLE_TIMER_HIGH_RESOLUTION (Windows 10 1803), which mingw-w64's
+// headers lack: a timer as exact as the system's clock.
+constexpr DWORD HighResolution = 0x00000002;
+
 struct TaskMemory {
     void* p = nullptr;
     ~TaskMemory() { CoTaskMemFree(p); }
 };
-
-// The subtype GUIDs of WAVE_FORMAT_EXTENSIBLE are the old format tags in a
-// fixed frame: {tag-0000-0010-8000-00aa00389b71}.
-std::optional<WORD> tagOfSubtype(const GUID& g) {
-    static constexpr unsigned char tail[8] = {0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71};
-    if (g.Data1 > 0xffff || g.Data2 != 0 || g.Data3 != 0x0010 || std::memcmp(g.Data4, tail, 8) != 0) return std::nullopt;
-    return static_cast<WORD>(g.Data1);
-}
-
-// The device's mix format, when it is one that toMixFormat writes.
-std::optional<MixFormat> mixFormatOf(const WAVEFORMATEX& w) {
-    std::optional<WORD> tag = w.wFormatTag;
-    if (w.wFormatTag == WAVE_FORMAT_EXTENSIBLE) {
-        if (w.cbSize < sizeof(WAVEFORMATEXTENSIBLE) - sizeof(WAVEFORMATEX)) return std::nullopt;
-        const auto& ext = reinterpret_cast<const WAVEFORMATEXTENSIBLE&>(w);
-        if (ext.Samples.wValidBitsPerSample != w.wBitsPerSample) return std::nullopt;
-        tag = tagOfSubtype(ext.SubFormat);
-    }
-    if (!tag || w.nChannels == 0 || w.nSamplesPerSec == 0) return std::nullopt;
-    MixFormat f{static_cast<int>(w.nSamplesPerSec), w.nChannels, MixFormat::Sample::Int16};
-    if (*tag == WAVE_FORMAT_IEEE_FLOAT && w.wBitsPerSample == 32)
-        f.sample = MixFormat::Sample::Float32;
-    else if (*tag != WAVE_FORMAT_PCM || w.wBitsPerSample != 16)
-        return std::nullopt;
-    if (w.nBlockAlign != f.frameBytes()) return std::nullopt;
-    return f;
-}
 
 }  // namespace
 
@@ -85,23 +67,31 @@ struct WasapiSoundOutput::Stream {
         return ok(client->GetCurrentPadding(&frames)) ? frames : 0;
     }
     std::size_t unsentFrames() const { return (held.size() - sent) / format.frameBytes(); }
-    // The frames at the stream's rate as bytes of the player's format.
     std::size_t playerBytes(std::size_t frames) const {
         return static_cast<std::size_t>(static_cast<unsigned long long>(frames) * Rate / static_cast<unsigned>(format.rate)) * 2;
     }
-    // Writes what the buffer has room for; gives the frames it then holds.
+    // Room left free in the buffer, a period of Wine's driver: it lets each
+    // write between two of the driver's periods find room for a frame.
+    UINT32 reserve() const { return static_cast<UINT32>(format.rate / 100); }
+    // Writes what the buffer has room for but the reserve, or a frame when
+    // that is all, and once the whole sound is in, a silent frame after it
+    // while the stream still holds some of it. Gives the frames it then
+    // holds: none once the sound has played out.
     UINT32 feed() {
         const UINT32 queued = padding();
         if (failed) return 0;
-        const auto room = static_cast<UINT32>(std::min<std::size_t>(bufferFrames - std::min(queued, bufferFrames), unsentFrames()));
-        if (room == 0) return queued;
+        const UINT32 room = bufferFrames - std::min(queued, bufferFrames);
+        const std::size_t unsent = unsentFrames();
+        if (room == 0 || (unsent == 0 && queued == 0)) return queued;
+        UINT32 frames = 1;
+        if (unsent > 0) frames = static_cast<UINT32>(std::min<std::size_t>(std::max(room - std::min(room, reserve()), frames), unsent));
         BYTE* data = nullptr;
-        if (!ok(render->GetBuffer(room, &data))) return 0;
-        const std::size_t bytes = room * format.frameBytes();
-        std::memcpy(data, held.data() + sent, bytes);
-        if (!ok(render->ReleaseBuffer(room, 0))) return 0;
+        if (!ok(render->GetBuffer(frames, &data))) return 0;
+        const std::size_t bytes = unsent > 0 ? frames * format.frameBytes() : 0;
+        if (bytes > 0) std::memcpy(data, held.data() + sent, bytes);
+        if (!ok(render->ReleaseBuffer(frames, bytes > 0 ? 0 : AUDCLNT_BUFFERFLAGS_SILENT))) return 0;
         sent += bytes;
-        return queued + room;
+        return queued + frames;
     }
     void stop() {
         if (!started) return;
@@ -111,12 +101,68 @@ struct WasapiSoundOutput::Stream {
     }
 };
 
+// The writer's thread, its clock and what wakes it from its sleep.
+struct WasapiSoundOutput::Writer {
+    HANDLE wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);  // a sound began, or the writer is to end
+    HANDLE tick = nullptr;                                       // every 2 ms while a sound is in a stream
+    bool ticking = false;                                        // the writer's own
+    bool ending = false;                                         // under the output's mutex
+    std::thread thread;
+
+    Writer() {
+        tick = CreateWaitableTimerExW(nullptr, nullptr, HighResolution, TIMER_ALL_ACCESS);
+        if (!tick) tick = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
+    }
+    ~Writer() {
+        if (tick) CloseHandle(tick);
+        if (wake) CloseHandle(wake);
+    }
+    void tickEvery2ms(bool on) {
+        if (on == ticking) return;
+        ticking = on;
+        if (!tick) return;
+        if (!on) {
+            CancelWaitableTimer(tick);
+            return;
+        }
+        LARGE_INTEGER due;
+        due.QuadPart = -WriteEvery;
+        SetWaitableTimer(tick, &due, static_cast<LONG>(WriteEvery / 10'000), nullptr, nullptr, FALSE);
+    }
+};
+
 WasapiSoundOutput::WasapiSoundOutput(WasapiOptions options)
-    : options_(options), system_(std::make_unique<System>()) {}
+    : options_(options), system_(std::make_unique<System>()), writer_(std::make_unique<Writer>()) {
+    if (writer_->wake) writer_->thread = std::thread([this] { writeWhilePlaying(); });
+}
 
 WasapiSoundOutput::~WasapiSoundOutput() {
+    {
+        std::lock_guard lock(mutex_);
+        writer_->ending = true;
+    }
+    if (writer_->thread.joinable()) {
+        SetEvent(writer_->wake);
+        writer_->thread.join();
+    }
     devices_.clear();
     system_.reset();
+}
+
+void WasapiSoundOutput::writeWhilePlaying() {
+    for (;;) {
+        const HANDLE waits[] = {writer_->wake, writer_->tick};
+        if (!writer_->ticking)
+            WaitForSingleObject(writer_->wake, INFINITE);
+        else if (writer_->tick)
+            WaitForMultipleObjects(2, waits, FALSE, INFINITE);
+        else
+            WaitForSingleObject(writer_->wake, static_cast<DWORD>(WriteEvery / 10'000));  // no timer: a coarser clock
+        std::lock_guard lock(mutex_);
+        if (writer_->ending) return;
+        if (writing_ && writing_->feed() == 0) writing_ = nullptr;  // played out, or the stream broke
+        writer_->tickEvery2ms(writing_ != nullptr);
+    }
 }
 
 bool WasapiSoundOutput::restart() {
@@ -182,6 +228,7 @@ SoundOutput::Device WasapiSoundOutput::open() {
 
 bool WasapiSoundOutput::play(Device device, std::span<const std::uint8_t> samples) {
     Stream* s = devices_.find(device);
+    std::lock_guard lock(mutex_);
     if (!s || s->failed) return false;
     s->stop();  // a stream that ran out is started afresh, on an empty buffer
     s->held = toMixFormat(samples, s->format);
@@ -189,12 +236,16 @@ bool WasapiSoundOutput::play(Device device, std::span<const std::uint8_t> sample
     s->feed();
     if (!s->ok(s->client->Start())) return false;
     s->started = true;
+    writing_ = s;
+    SetEvent(writer_->wake);
     return true;
 }
 
 void WasapiSoundOutput::silence(Device device) {
     Stream* s = devices_.find(device);
+    std::lock_guard lock(mutex_);
     if (!s || s->failed) return;
+    if (writing_ == s) writing_ = nullptr;
     s->stop();
     s->held.clear();
     s->sent = 0;
@@ -202,16 +253,16 @@ void WasapiSoundOutput::silence(Device device) {
 
 std::size_t WasapiSoundOutput::queued(Device device) {
     Stream* s = devices_.find(device);
+    std::lock_guard lock(mutex_);
     if (!s || s->failed || !s->started) return 0;
-    const UINT32 frames = s->feed();
+    const UINT32 frames = s->padding();
     if (s->failed) return 0;
-    if (s->unsentFrames() == 0) return s->playerBytes(frames);
-    // More is held back: the player is to look again when half the buffer is left.
-    return s->playerBytes(std::max<UINT32>(frames - std::min(frames, s->bufferFrames / 2), 1));
+    return s->playerBytes(frames + s->unsentFrames());
 }
 
 bool WasapiSoundOutput::lost(Device device) {
     Stream* s = devices_.find(device);
+    std::lock_guard lock(mutex_);
     if (!s || s->failed) return true;
     s->padding();  // fails once the device has gone
     return s->failed;
@@ -219,12 +270,15 @@ bool WasapiSoundOutput::lost(Device device) {
 
 void WasapiSoundOutput::close(Device device) {
     const std::unique_ptr<Stream> s = devices_.take(device);
+    std::lock_guard lock(mutex_);
+    if (writing_ == s.get()) writing_ = nullptr;
     // The player closes a device once its sound has played out: nothing to
     // wait for. Releasing the stream ends Wine's thread for it.
 }
 
 WasapiSoundOutput::Shape WasapiSoundOutput::shapeOf(Device device) {
     Stream* s = devices_.find(device);
+    std::lock_guard lock(mutex_);
     if (!s) return {};
     return {s->format, s->bufferFrames};
 }

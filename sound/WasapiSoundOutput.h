@@ -9,11 +9,14 @@
 // server waking a hundred times a second, and even one never started costs
 // the server a little.
 //
-// The stream's buffer is fed whenever the player looks at it: queued() tops
-// it up and, while more of the sound is held back, tells the player to look
-// again once half the buffer is left. A cut-off is Stop and Reset, which drop
-// at once what the stream holds, so a long buffer delays neither a sound's
-// start (it starts on an empty stream) nor its end.
+// play() fills the stream's buffer and starts it; from then on the output's
+// own writer thread writes the rest every 2 ms, on a timer of the system's
+// (a waitable timer: under Wine on a busy machine the player's waits come
+// 10 to 25 ms late, a timer's in time), while queued() tells the player how
+// much of the sound is still to play. Between sounds the writer sleeps. A
+// cut-off is Stop and Reset, which drop at once what the stream holds, so a
+// long buffer delays neither a sound's start (it starts on an empty stream)
+// nor its end.
 //
 // Why the buffer is long: Wine's PulseAudio driver (winepulse, Wine 8) keeps
 // on the server three of its 10 ms periods whatever the buffer asked for, and
@@ -25,16 +28,28 @@
 // before the rest. Half a second ahead, the driver always has the next
 // periods in hand.
 //
+// Why it writes every 2 ms: the driver passes its copy on to the server only
+// at its periods and whenever the program writes. PipeWire's PulseAudio
+// service takes 5 ms of the 30 for itself, plays 5.3 ms a cycle and asks
+// for more once 10.7 ms are gone, so the driver has 10.7 ms from a request
+// to the server running dry: a request that just missed a period waited the
+// whole next one, and on a busy machine a sound in thirty lost a cycle to
+// silence. So each write puts in what the buffer has room for but a
+// period's reserve, or else a frame of the sound, and once the whole sound
+// is in, a silent frame after it, until the stream has played it out: each
+// passes on at once whatever the server has asked for.
+//
 // COM: the objects live in the multithreaded apartment, which the output
-// keeps open for its whole life, so that the player's thread, the closer's
-// and the one that destroys the output all call them without having to join
-// or leave an apartment themselves.
+// keeps open for its whole life, so that the player's thread, the writer's,
+// the closer's and the one that destroys the output all call them without
+// having to join or leave an apartment themselves.
 //
 // The Win32 shell, once its window is up:
 //     sound::SoundPlayer player(std::make_unique<sound::WasapiSoundOutput>());
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "sound/MixFormat.h"
 #include "sound/OpenDevices.h"
@@ -44,7 +59,7 @@ namespace sound {
 
 struct WasapiOptions {
     // The buffer asked for: how far the stream is fed ahead, so how late the
-    // player may look without a gap. A sound starts on an empty stream, so
+    // writer may be without a gap. A sound starts on an empty stream, so
     // its length delays nothing. The system may give more (Wine: at least
     // 30 ms).
     std::chrono::milliseconds buffer{500};
@@ -80,13 +95,20 @@ public:
 private:
     struct System;
     struct Stream;
+    struct Writer;
     std::unique_ptr<Stream> makeStream();
+    void writeWhilePlaying();  // the writer's thread
 
     const WasapiOptions options_;
     // The apartment, the device enumerator and the format chosen: the
     // player's thread alone uses them, in restart() and open().
     std::unique_ptr<System> system_;
     OpenDevices<Stream> devices_;
+    // The streams are used by the player's thread, the writer's and the
+    // closer's; this guards them and the one whose sound is being written.
+    std::mutex mutex_;
+    Stream* writing_ = nullptr;
+    std::unique_ptr<Writer> writer_;
 };
 
 }  // namespace sound

@@ -58,6 +58,8 @@ constexpr Entry Entries[] = {
 
     {"Label1", NoIndex, Tree::In, {"Sfidante: {lblnome1}", "Sfidante"}, {}},
     toldElsewhere("lblnome1"),
+
+    {layout::MicrophoneMeter, NoIndex, Tree::In, {"Livello del microfono"}, {}, Role::Meter},
 };
 
 constexpr Notice Notices[] = {
@@ -86,6 +88,7 @@ Role roleOf(const layout::Element& element) {
     switch (element.kind) {
         case layout::Kind::Button: return Role::Button;
         case layout::Kind::Label: return Role::Text;
+        case layout::Kind::Meter: return Role::Meter;
         case layout::Kind::Line:
         case layout::Kind::Oval:
         case layout::Kind::PictureBox: break;

@@ -35,6 +35,7 @@ enum class Role {
     Timer,    // a text that counts the time down
     Graphic,  // a picture, such as the staff
     Pane,     // a plain area that may hold others
+    Meter,    // a level from nothing to full, with its value
 };
 
 struct Entry {

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "game/Game.h"
+#include "window/Listening.h"
+#include "window/Menu.h"
+
 namespace window {
 
 using layout::Element;
@@ -16,12 +20,31 @@ void Controller::connect(quintavo::Game& game, quintavo::MenuCommands& menu) {
     menu_ = &menu;
 }
 
+void Controller::connectMicrophone(Microphone& microphone, quintavo::Platform& boxes) {
+    microphone_ = &microphone;
+    platform_ = &boxes;
+}
+
 void Controller::handle(events::Source source, std::string_view element, int index) {
     const auto binding = std::find_if(std::begin(events::Bindings), std::end(events::Bindings),
                                       [&](const events::Binding& b) { return b.source == source && b.element == element; });
     if (binding == std::end(events::Bindings) || !game_ || !shell_) return;
+    if (source == events::Source::Heard) return heard(index);
     // A disabled button takes no click, however the shell came to forward one.
     if (source == events::Source::Click && !shell_->enabled(layout::find(element, index))) return;
+    const events::Operation operation = binding->operation;
+    if (operation == events::Operation::ToggleListening)
+        return run(operation, [this] {
+            setListening(!listening_);
+            // Also where nothing changed: a toolkit's entry may have checked itself.
+            shell_->setChecked(layout::ListeningEntry, listening_);
+        });
+    run(operation, [&] {
+        events::run(operation, *game_, *menu_, static_cast<std::int16_t>(index == layout::NoIndex ? 0 : index));
+    });
+}
+
+void Controller::run(events::Operation operation, const std::function<void()>& body) {
     const std::optional<focus::Control> had = focused_;
     const int boxes = boxes_;
     {
@@ -32,15 +55,66 @@ void Controller::handle(events::Source source, std::string_view element, int ind
             explicit Running(int& c) : count(++c) {}
             ~Running() { --count; }
         } running(running_);
-        events::run(binding->operation, *game_, *menu_, static_cast<std::int16_t>(index == layout::NoIndex ? 0 : index));
+        body();
     }
     // Never left on a control that answers nothing, nor on none.
     if (boxes_ != boxes)
-        setFocus(focus::afterBox(binding->operation, had, [this](const focus::Control& c) { return usable(c); }));
+        setFocus(focus::afterBox(operation, had, [this](const focus::Control& c) { return usable(c); }));
     else if (running_ == 0 && focusLeft_)
         if (focused_ && !usable(*focused_)) moveFocus(false);
     if (running_ == 0) focusLeft_ = false;
 }
+
+void Controller::boxOpening() {
+    ++boxes_;
+    ++openBoxes_;
+    // What was heard is said before the box, which a reader reads next.
+    if (!heardNotice_.empty()) say(std::exchange(heardNotice_, {}));
+}
+
+void Controller::listenAsLastTime() {
+    if (microphone_ && shell_ && microphone_->listeningWasOn()) setListening(true);
+}
+
+void Controller::setListening(bool on) {
+    if (!microphone_ || !shell_ || on == listening_) return;
+    listening_ = on;
+    shell_->setChecked(layout::ListeningEntry, on);
+    const layout::Element& meter = layout::find(layout::MicrophoneMeter);
+    shell_->setLevel(meter, 0);
+    shell_->setVisible(meter, on);
+    microphone_->rememberListening(on);
+    if (on)
+        microphone_->openMicrophone();
+    else
+        microphone_->closeMicrophone();
+}
+
+void Controller::microphoneLevel(double level) {
+    if (listening_ && shell_) shell_->setLevel(layout::find(layout::MicrophoneMeter), std::clamp(level, 0.0, 1.0));
+}
+
+void Controller::microphoneFailed(const std::string& reason) {
+    if (!listening_) return;
+    run(events::Operation::ToggleListening, [&] {
+        setListening(false);
+        if (platform_) platform_->warningBox(std::string(listening::FailureMessage) + reason);
+    });
+}
+
+// As a click of the key the note names would, while a note is waited for
+// and no box is open; the game's own sounds never reach here (the
+// platform's listen::AnswerListener takes no answer while one plays).
+void Controller::heard(int pitchClass) {
+    if (!listening_ || openBoxes_ > 0 || running_ > 0 || !game_->quiz.NoteAwaited()) return;
+    const focus::Control key = listening::keyFor(pitchClass, game_->state.CurrentNote);
+    shell_->showPressed(layout::find(key.element, key.index));
+    heardNotice_ = listening::heardNotice(pitchClass);
+    handle(events::Source::Click, key.element, key.index);
+    if (!heardNotice_.empty()) say(std::exchange(heardNotice_, {}));
+}
+
+void Controller::say(const std::string& notice) { shell_->say(notice); }
 
 bool Controller::key(Key key, Modifiers modifiers, bool repeat) {
     struct Keying {
@@ -152,7 +226,8 @@ void Controller::changed(std::string_view element) {
         std::string text = accessible::pick(notice.text, shows);
         if (text.empty() || text == saidNotices_[&notice]) continue;
         saidNotices_[&notice] = text;
-        shell_->say(text);
+        // A heard note's answer says both at once, which no reader cuts short.
+        say(heardNotice_.empty() ? text : std::exchange(heardNotice_, {}) + ", " + text);
     }
 }
 

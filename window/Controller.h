@@ -3,6 +3,7 @@
 // events here, and the Controller runs the event's operation, moves the
 // focus, and tells the shell what its screen reader should hear. It knows
 // the shell only as a Shell, and the game only by its operations.
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -12,11 +13,13 @@
 #include "window/Events.h"
 #include "window/Focus.h"
 #include "window/Keys.h"
+#include "window/Microphone.h"
 #include "window/Shell.h"
 
 namespace quintavo {
 class Game;
 class MenuCommands;
+class Platform;
 }  // namespace quintavo
 
 namespace window {
@@ -30,10 +33,14 @@ public:
     // The run whose operations the events run; until then they run nothing.
     void connect(quintavo::Game& game, quintavo::MenuCommands& menu);
 
+    // The platform's microphone, and its boxes, which tell of its failures.
+    void connectMicrophone(Microphone& microphone, quintavo::Platform& boxes);
+
     // An event of the window: a button's click (with its index in its
-    // control array), Timer1's tick, a menu entry's click. It runs the
-    // operation its binding gives; once an operation that opened a box is
-    // done, the focus goes where focus::afterBox says.
+    // control array), Timer1's tick, a menu entry's click, a note heard
+    // (with its pitch class). It runs the operation its binding gives; once
+    // an operation that opened a box is done, the focus goes where
+    // focus::afterBox says.
     void handle(events::Source source, std::string_view element, int index = layout::NoIndex);
 
     // A key typed in the window, before the control with the focus gets it,
@@ -49,8 +56,19 @@ public:
     // bar holds it, the control that had it last.
     std::optional<focus::Control> focused() const { return focused_; }
 
-    // The platform tells each box it opens.
-    void boxOpening() { ++boxes_; }
+    // The platform tells each box it opens, and each that closes.
+    void boxOpening();
+    void boxClosed() { --openBoxes_; }
+
+    // Listening by ear, on or off as its menu entry says. Once the window
+    // is first on the screen it is as the last run left it.
+    void listenAsLastTime();
+    bool listening() const { return listening_; }
+    // How loud the microphone hears, from 0 to 1, for the meter.
+    void microphoneLevel(double level);
+    // The microphone could not be opened, or stopped: listening goes off
+    // and the player is told why, in Italian.
+    void microphoneFailed(const std::string& reason);
 
     // Before an element is disabled: a disabled control cannot keep the
     // focus, which goes on to the next Tab stop; when an operation disables
@@ -73,12 +91,23 @@ private:
     // Hands the shell an element's name and description, if they changed.
     void retell(const accessible::Entry& entry);
     void moveFocus(bool backwards, std::optional<focus::Control> skip = std::nullopt);
+    // Runs an operation, the window's or the game's; after one that opened
+    // a box the focus goes where focus::afterBox says.
+    void run(events::Operation operation, const std::function<void()>& body);
+    void setListening(bool on);
+    void heard(int pitchClass);
+    void say(const std::string& notice);
 
     Shell* shell_ = nullptr;
     quintavo::Game* game_ = nullptr;
     quintavo::MenuCommands* menu_ = nullptr;
+    Microphone* microphone_ = nullptr;
+    quintavo::Platform* platform_ = nullptr;
     std::optional<focus::Control> focused_;
-    int boxes_ = 0;
+    int boxes_ = 0;           // boxes opened so far
+    int openBoxes_ = 0;       // boxes open now
+    bool listening_ = false;
+    std::string heardNotice_;  // what a heard note says, joined to the notice its answer makes
     int running_ = 0;         // operations under way, one inside another's box
     bool focusLeft_ = false;  // an operation under way disabled the focused control
     bool keying_ = false;     // a key of the player's is being handled

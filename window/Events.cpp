@@ -14,7 +14,8 @@ void run(Operation operation, quintavo::Game& game, quintavo::MenuCommands& menu
         case Operation::ShowCorrectCount: menu.ShowCorrectCount(); break;
         case Operation::ShowWrongCount: menu.ShowWrongCount(); break;
         case Operation::ShowHelp: menu.ShowHelp(); break;
-        case Operation::ExitRun: game.run.ExitRun();
+        case Operation::ExitRun: game.run.ExitRun(); break;
+        case Operation::ToggleListening: break;  // the Controller's
     }
 }
 

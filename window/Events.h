@@ -17,9 +17,13 @@ enum class Source {
     Click,      // a button's click; every button of a control array passes its index
     Tick,       // Timer1's tick
     MenuClick,  // a menu entry's click
+    Heard,      // a note the microphone heard held, passing its pitch class, 0 (do) to 11 (si)
 };
 
-enum class Operation { NewSound, KeyClicked, ReplayNote, CountdownTick, ShowCorrectCount, ShowWrongCount, ShowHelp, ExitRun };
+enum class Operation {
+    NewSound, KeyClicked, ReplayNote, CountdownTick, ShowCorrectCount, ShowWrongCount, ShowHelp, ExitRun,
+    ToggleListening,  // the window's own, not the game's: listening by ear on or off
+};
 
 struct Binding {
     std::string_view element;  // an element of the layout, "Timer1", or a menu entry
@@ -28,6 +32,8 @@ struct Binding {
 };
 
 inline constexpr std::string_view Timer1 = "Timer1";
+// Where a heard note comes from.
+inline constexpr std::string_view Microphone = "Microphone";
 inline constexpr int Timer1Interval = 1000;  // milliseconds
 
 inline constexpr Binding Bindings[] = {
@@ -40,9 +46,12 @@ inline constexpr Binding Bindings[] = {
     {"sbagliate", Source::MenuClick, Operation::ShowWrongCount},
     {"help", Source::MenuClick, Operation::ShowHelp},
     {"exit", Source::MenuClick, Operation::ExitRun},
+    {"ascolta", Source::MenuClick, Operation::ToggleListening},
+    // The key that the note names is clicked (window/Listening.h).
+    {Microphone, Source::Heard, Operation::KeyClicked},
 };
 
-// Runs an operation; `index` is the clicked key's, for KeyClicked.
+// Runs one of the game's operations; `index` is the clicked key's, for KeyClicked.
 void run(Operation operation, quintavo::Game& game, quintavo::MenuCommands& menu, std::int16_t index = 0);
 
 }  // namespace events

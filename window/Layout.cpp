@@ -71,6 +71,8 @@ constexpr auto WindowElements = std::to_array<Element>({
     blackKey(5, 5640, 360, 29), blackKey(6, 6840, 360, 30), blackKey(7, 7440, 360, 31),
     {"Command4", NoIndex, Kind::Button, 600, 5280, 1452, 1332, Pink, Default, "Riascolto la nota", None, 33, 0,
      Picture::EarIcon},
+    // Right of the score and New sound, clear of the score however it grows.
+    {MicrophoneMeter, NoIndex, Kind::Meter, 11640, 4200, 300, 2412, DarkGreen, Default, {}, Border | Hidden, NoTab, 0},
 });
 
 constexpr auto StaffElements = std::to_array<Element>({

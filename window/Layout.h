@@ -28,6 +28,10 @@ inline constexpr std::string_view WindowCaption = "Quintavo ";
 inline constexpr Picture WindowIcon = Picture::WindowIcon;
 // Over the window's own surface and its labels and lines.
 inline constexpr Picture WindowPointer = Picture::NotesCursor;
+// The level meter of the microphone, on view only while the game listens.
+inline constexpr std::string_view MicrophoneMeter = "Livello";
+// How long a key heard by the microphone shows pressed, in milliseconds.
+inline constexpr int HeardKeyPressedMs = 400;
 // Where the focus is when the window is first shown.
 inline constexpr std::string_view FirstFocus = "Command1";
 // The window's default button: Enter clicks it while no other button has the focus.
@@ -35,7 +39,8 @@ inline constexpr std::string_view DefaultButton = "Command1";
 // A picture box's sunken border, in pixels.
 inline constexpr int PictureBoxBorder = 2;
 
-enum class Kind { Label, Line, Button, PictureBox, Oval };
+// A meter shows a level from nothing to full, filling from its bottom.
+enum class Kind { Label, Line, Button, PictureBox, Oval, Meter };
 
 // Fonts by the face the window was designed with; each shell picks the
 // installed face that stands in for each.

@@ -2,7 +2,7 @@
 // The menu bar from left to right. An entry with a parent sits in that
 // entry's list; an entry that others name as their parent opens a list and
 // runs nothing. No entry has an access key or a shortcut, and none is ever
-// disabled, hidden or checked.
+// disabled or hidden; a checkable entry shows a check mark while it is on.
 #include <algorithm>
 #include <span>
 #include <string_view>
@@ -11,6 +11,7 @@ namespace layout {
 
 struct MenuEntry {
     std::string_view name, caption, parent;
+    bool checkable = false;
 };
 
 inline constexpr MenuEntry Menu[] = {
@@ -22,10 +23,15 @@ inline constexpr MenuEntry Menu[] = {
     {"Risposte", "Risposte", {}},
     {"esatte", "Risposte esatte", "Risposte"},
     {"sbagliate", "Risposte errate", "Risposte"},
+    {"Microfono", "Microfono", {}},
+    {"ascolta", "Rispondi suonando o cantando", "Microfono", true},  // listening by ear, off at first
     {"help", "Help", {}},
     {"cont", "Versione 1.0", {}},
     {"exit", "Esci", {}},
 };
+
+// The checkable entry that turns listening by ear on and off.
+inline constexpr std::string_view ListeningEntry = "ascolta";
 
 constexpr bool opensList(const MenuEntry& entry) {
     return std::any_of(std::begin(Menu), std::end(Menu), [&](const MenuEntry& m) { return m.parent == entry.name; });

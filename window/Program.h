@@ -22,6 +22,7 @@ public:
         platform_.shell().showWindow();
         platform_.controller().setFocus({layout::FirstFocus});
         platform_.windowShown();
+        platform_.controller().listenAsLastTime();
     }
 
 private:

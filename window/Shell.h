@@ -6,6 +6,7 @@
 // reader is told are the Controller's, the same for every shell.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "window/Focus.h"
 #include "window/Layout.h"
@@ -33,6 +34,12 @@ public:
     virtual void setCaption(const layout::Element& label, const std::string& text) = 0;
     virtual std::string caption(const layout::Element& element) const = 0;
     virtual void setTimer1Enabled(bool on) = 0;
+    // A meter's level, from 0 to 1, as it shows and as a reader reads its value.
+    virtual void setLevel(const layout::Element& meter, double level) = 0;
+    // Shows a button pressed for layout::HeardKeyPressedMs, as a click would.
+    virtual void showPressed(const layout::Element& button) = 0;
+    // A checkable menu entry's check mark, which a reader reads as its state.
+    virtual void setChecked(std::string_view entry, bool on) = 0;
     // Papers the surface with the clef tile that Picture1 holds.
     virtual void tileBackground() = 0;
     // Puts the window on the screen, centred.

@@ -17,17 +17,30 @@ Shell& WindowPlatform::shell() {
     return *shell_;
 }
 
-Box WindowPlatform::box(Box::Kind kind, const std::string& text, std::optional<std::string> title) {
+template <typename Show>
+auto WindowPlatform::shown(Box::Kind kind, const std::string& text, std::optional<std::string> title, Show show) {
+    const Box box{kind, text, accessible::spokenText(text), std::move(title)};
     controller_.boxOpening();
-    return {kind, text, accessible::spokenText(text), std::move(title)};
+    // Closed also when the program ends from inside the box, as a test's end does.
+    struct Open {
+        Controller& controller;
+        ~Open() { controller.boxClosed(); }
+    } open{controller_};
+    return show(box);
 }
 
-void WindowPlatform::messageBox(const std::string& prompt) { showMessage(box(Box::Message, prompt)); }
-void WindowPlatform::messageBox(const std::string& prompt, const std::string& title) {
-    showMessage(box(Box::Message, prompt, title));
+void WindowPlatform::messageBox(const std::string& prompt) {
+    shown(Box::Message, prompt, std::nullopt, [this](const Box& box) { showMessage(box); });
 }
-void WindowPlatform::warningBox(const std::string& prompt) { showMessage(box(Box::Warning, prompt)); }
-std::string WindowPlatform::inputBox(const std::string& prompt) { return askText(box(Box::NamePrompt, prompt)); }
+void WindowPlatform::messageBox(const std::string& prompt, const std::string& title) {
+    shown(Box::Message, prompt, title, [this](const Box& box) { showMessage(box); });
+}
+void WindowPlatform::warningBox(const std::string& prompt) {
+    shown(Box::Warning, prompt, std::nullopt, [this](const Box& box) { showMessage(box); });
+}
+std::string WindowPlatform::inputBox(const std::string& prompt) {
+    return shown(Box::NamePrompt, prompt, std::nullopt, [this](const Box& box) { return askText(box); });
+}
 
 void WindowPlatform::setTimer1Enabled(bool on) {
     timer1Enabled_ = on;

@@ -11,6 +11,7 @@
 
 #include "game/Platform.h"
 #include "window/Controller.h"
+#include "window/Microphone.h"
 #include "window/Shell.h"
 
 namespace window {
@@ -24,12 +25,15 @@ struct Box {
     std::optional<std::string> title;
 };
 
-class WindowPlatform : public quintavo::Platform {
+// The platform gives the boxes, and the microphone for listening by ear.
+class WindowPlatform : public quintavo::Platform, public Microphone {
 public:
     // Builds the shell's window, whose events go to the Controller.
     using MakeShell = std::function<Shell&(Controller& controller)>;
 
-    explicit WindowPlatform(MakeShell makeShell) : makeShell_(std::move(makeShell)) {}
+    explicit WindowPlatform(MakeShell makeShell) : makeShell_(std::move(makeShell)) {
+        controller_.connectMicrophone(*this, *this);
+    }
 
     // The window, built now if it is not yet.
     Shell& shell();
@@ -65,7 +69,9 @@ protected:
     virtual std::string askText(const Box& box) = 0;  // the NamePrompt; empty on Cancel
 
 private:
-    Box box(Box::Kind kind, const std::string& text, std::optional<std::string> title = std::nullopt);
+    // Shows a box through the shell's call, told to the Controller as it opens and as it closes.
+    template <typename Show>
+    auto shown(Box::Kind kind, const std::string& text, std::optional<std::string> title, Show show);
     void setEnabled(const layout::Element& element, bool on);
     void setVisible(const layout::Element& element, bool on);
 

@@ -5,11 +5,12 @@
 //
 //   node figures.mjs SITE [ROUNDS]     (figures.sh starts the sound server)
 import { spawn } from 'node:child_process';
-import { readFileSync, readdirSync, copyFileSync, mkdtempSync, symlinkSync } from 'node:fs';
+import { readdirSync, copyFileSync, mkdtempSync, symlinkSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import * as play from '../../tests/web/lib.js';
+import { cpuTicks as cpuOf } from './cpu.mjs';
 import { serve } from '../../tests/web/serve.js';
 
 const site = resolve(process.argv[2]);
@@ -80,28 +81,6 @@ async function clicks(page, points) {
   }
   recorder.stop();
   return { delays: stats(delays), lost };
-}
-
-// CPU of the browser's processes, in per cent of one core, over `seconds`.
-function cpuOf(pid) {
-  const all = readdirSync('/proc').filter((p) => /^\d+$/.test(p));
-  const parent = new Map();
-  for (const p of all) {
-    try { parent.set(p, readFileSync(`/proc/${p}/stat`, 'utf8').split(') ')[1].split(' ')[1]); } catch {}
-  }
-  const tree = new Set([String(pid)]);
-  for (let grew = true; grew;) {
-    grew = false;
-    for (const [p, pp] of parent) if (tree.has(pp) && !tree.has(p)) { tree.add(p); grew = true; }
-  }
-  let ticks = 0;
-  for (const p of tree) {
-    try {
-      const f = readFileSync(`/proc/${p}/stat`, 'utf8').split(') ')[1].split(' ');
-      ticks += Number(f[11]) + Number(f[12]);
-    } catch {}
-  }
-  return ticks;
 }
 
 async function idle(browser, page, seconds = 20) {

@@ -6,9 +6,11 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <cmath>
 #include <map>
 #include <optional>
 
+#include "shells/qt/Elements.h"
 #include "window/AccessibleNames.h"
 
 namespace accessible {
@@ -101,7 +103,25 @@ private:
     QAccessible::Role role_;
 };
 
-// The interfaces of the notice's two objects and of the marked containers.
+// A level meter: its name as the window tells it, its value in percent.
+class MeterInterface : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit MeterInterface(MeterElement* meter) : QAccessibleWidget(meter, QAccessible::ProgressBar) {}
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ValueInterface ? static_cast<QAccessibleValueInterface*>(this)
+                                                   : QAccessibleWidget::interface_cast(type);
+    }
+    QVariant currentValue() const override { return static_cast<int>(std::lround(meter()->level() * 100)); }
+    void setCurrentValue(const QVariant&) override {}  // only the microphone sets it
+    QVariant maximumValue() const override { return 100; }
+    QVariant minimumValue() const override { return 0; }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    MeterElement* meter() const { return static_cast<MeterElement*>(widget()); }
+};
+
+// The interfaces of the notice's two objects, of the meter and of the marked containers.
 QAccessibleInterface* interfaceFactory(const QString&, QObject* object) {
     if (object && !object->isWidgetType()) {
         if (object->objectName() == QLatin1String(NoticeCarrier))
@@ -109,6 +129,7 @@ QAccessibleInterface* interfaceFactory(const QString&, QObject* object) {
         if (object->objectName() == QLatin1String(NoticeBar)) return new NoticeInterface(object, QAccessible::StatusBar);
     }
     if (!object || !object->isWidgetType()) return nullptr;
+    if (auto* meter = qobject_cast<MeterElement*>(object)) return new MeterInterface(meter);
     const QVariant role = object->property(ContainerRole);
     if (!role.isValid()) return nullptr;
     return new Container(static_cast<QWidget*>(object), static_cast<QAccessible::Role>(role.toInt()));
@@ -125,6 +146,7 @@ std::optional<QAccessible::Role> qtRole(Role role) {
         case Role::Timer: break;
         case Role::Graphic: return QAccessible::Graphic;
         case Role::Pane: return QAccessible::Client;
+        case Role::Meter: break;  // its own interface, MeterInterface
     }
     return std::nullopt;
 }

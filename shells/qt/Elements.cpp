@@ -94,3 +94,30 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     option.backgroundColor = palette().color(QPalette::Window);
     style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }
+
+MeterElement::MeterElement(const layout::Element& e, QWidget* parent)
+    : QFrame(parent), colour_(e.colour ? toQColor(*e.colour) : palette().color(QPalette::Highlight)) {
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(1);
+    setAutoFillBackground(true);
+    QPalette back = palette();
+    back.setColor(QPalette::Window, Qt::white);
+    setPalette(back);
+    setGeometry(pixelGeometry(e));
+    setVisible(!(e.flags & layout::Hidden));
+}
+
+// A reader reads the value when asked and is never told of it changing:
+// Orca would speak the level of the room every few seconds over the game.
+void MeterElement::setLevel(double level) {
+    if (level == level_) return;
+    level_ = level;
+    update();
+}
+
+void MeterElement::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);
+    const QRect inside = contentsRect();
+    const int filled = static_cast<int>(inside.height() * level_ + 0.5);
+    QPainter(this).fillRect(inside.x(), inside.bottom() + 1 - filled, inside.width(), filled, colour_);
+}

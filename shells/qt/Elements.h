@@ -51,6 +51,22 @@ protected:
     void paintEvent(QPaintEvent*) override;
 };
 
+// A level meter: a sunken box that fills from its bottom in its colour.
+class MeterElement : public QFrame {
+    Q_OBJECT
+public:
+    MeterElement(const layout::Element& element, QWidget* parent);
+    void setLevel(double level);  // 0 to 1
+    double level() const { return level_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor colour_;
+    double level_ = 0;
+};
+
 // A picture box that is a Tab stop: it shows the focus, as the keys do.
 class PictureBox : public QFrame {
     Q_OBJECT

@@ -85,6 +85,7 @@ void Form1::buildElements() {
             case Kind::Label: widget = new CaptionLabel(e, surface_); break;
             case Kind::Line: widget = new LineElement(e, surface_); break;
             case Kind::Oval: break;
+            case Kind::Meter: widget = new MeterElement(e, surface_); break;
             case Kind::Button: {
                 auto* button = new GraphicalButton(surface_);
                 button->setGeometry(pixelGeometry(e));
@@ -158,6 +159,7 @@ void Form1::buildMenu() {
             action = menuBar()->addAction(text(entry.caption));
         }
         action->setObjectName(text(entry.name));
+        action->setCheckable(entry.checkable);
         if (!layout::opensList(entry))
             connect(action, &QAction::triggered, this,
                     [this, &entry] { controller_.handle(events::Source::MenuClick, entry.name); });
@@ -240,6 +242,10 @@ std::string Form1::caption(const layout::Element& e) const {
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text().toStdString();
     return {};
 }
+
+void Form1::setLevel(const layout::Element& e, double level) { static_cast<MeterElement*>(element(e))->setLevel(level); }
+void Form1::showPressed(const layout::Element& e) { button(e.name, e.index)->showPressed(layout::HeardKeyPressedMs); }
+void Form1::setChecked(std::string_view entry, bool on) { menuEntry(entry)->setChecked(on); }
 
 void Form1::setTimer1Enabled(bool on) {
     if (on && !timer1_.isActive()) timer1_.start();

@@ -51,6 +51,9 @@ public:
     void setFace(const layout::Element& button, layout::Rgb colour) override;
     void setCaption(const layout::Element& label, const std::string& text) override;
     std::string caption(const layout::Element& element) const override;
+    void setLevel(const layout::Element& meter, double level) override;
+    void showPressed(const layout::Element& button) override;
+    void setChecked(std::string_view entry, bool on) override;
     void setTimer1Enabled(bool on) override;
     void tileBackground() override;
     void showWindow() override;

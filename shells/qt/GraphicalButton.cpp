@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <QPainter>
+#include <QTimer>
 #include <QStyleOptionFocusRect>
 #include <qdrawutil.h>
 
@@ -61,4 +62,9 @@ void GraphicalButton::paintEvent(QPaintEvent*) {
         option.backgroundColor = face_;
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
     }
+}
+
+void GraphicalButton::showPressed(int milliseconds) {
+    setDown(true);
+    QTimer::singleShot(milliseconds, this, [this] { setDown(false); });
 }

@@ -13,6 +13,8 @@ public:
     void setFace(const QColor& colour);
     QColor face() const { return face_; }
     void setPictures(const QPixmap& picture, const QPixmap& disabledPicture);
+    // Shown pressed for a while, as a click shows it, and then as it was.
+    void showPressed(int milliseconds);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -4,19 +4,32 @@
 #include <QDate>
 #include <QDir>
 #include <QInputDialog>
+#include <QSettings>
 #include <QTime>
 #include <cstdio>
 #include <cstdlib>
 
 #include "shells/qt/Accessibility.h"
 #include "shells/qt/MessageBoxes.h"
+#include "sound/ModuleExports.h"
 #include "sound/ModuleOutputs.h"
+#include "sound/SoundModule.h"
 
 namespace {
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 std::unique_ptr<sound::OutputChooser> desktopSound() { return std::make_unique<sound::ModuleOutputs>(); }
+
+// The microphone of the sound server, from its module: a desktop without
+// one loads nothing more.
+std::unique_ptr<sound::SoundCapture> desktopMicrophone() {
+    return sound::SoundModule("quintavo_pulse_sound.so").make<sound::SoundCapture>(sound::factory::Capture);
+}
+
+void onTheWindowsThread(std::function<void()> call) {
+    QMetaObject::invokeMethod(qApp, std::move(call), Qt::QueuedConnection);
+}
 
 }  // namespace
 
@@ -26,9 +39,10 @@ QtPlatform::QtPlatform()
               form_.emplace(controller).onClose = [] { endNow(0); };  // no farewell, nothing written
               return *form_;
           },
-          desktopSound) {}
+          desktopSound, desktopMicrophone, onTheWindowsThread) {}
 
-QtPlatform::QtPlatform(MakeShell makeShell) : DesktopPlatform(std::move(makeShell), desktopSound) {}
+QtPlatform::QtPlatform(MakeShell makeShell)
+    : DesktopPlatform(std::move(makeShell), desktopSound, desktopMicrophone, onTheWindowsThread) {}
 
 // Until the window is built the boxes have none for parent: they open
 // centred on the screen, modal all the same.
@@ -73,6 +87,16 @@ quintavo::CalendarDate QtPlatform::today() {
     const QDate date = QDate::currentDate();
     return {date.year(), date.month(), date.day()};
 }
+
+namespace {
+
+QSettings settings() { return QSettings(QSettings::NativeFormat, QSettings::UserScope, "quintavo", "quintavo"); }
+constexpr char ListeningKey[] = "microfono/ascolta";
+
+}  // namespace
+
+bool QtPlatform::listeningWasOn() { return settings().value(ListeningKey, false).toBool(); }
+void QtPlatform::rememberListening(bool on) { settings().setValue(ListeningKey, on); }
 
 void QtPlatform::endNow(int status) {
     std::fflush(nullptr);

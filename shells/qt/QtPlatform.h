@@ -31,6 +31,10 @@ public:
     // is empty or relative.
     static std::string recordsDirectoryFor(const char* xdgDataHome, const std::string& home);
 
+    // In Qt's settings of the user: $XDG_CONFIG_HOME/quintavo/quintavo.conf.
+    bool listeningWasOn() override;
+    void rememberListening(bool on) override;
+
 protected:
     void showMessage(const window::Box& box) override;
     std::string askText(const window::Box& box) override;

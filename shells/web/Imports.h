@@ -2,8 +2,9 @@
 // What the page's script does for the shell. page/imports.js answers each
 // call, under the same name and headed by the same prototype, by handing
 // it to the page's part that does it (window.js, menu.js, boxes.js,
-// sound.js, record.js, bridge.js); the page's calls into the shell are
-// PageEvents.cpp's.
+// sound.js, microphone.js, record.js, bridge.js); the page's calls into the
+// shell are PageEvents.cpp's and, for the microphone's stream,
+// PageMicrophone.cpp's.
 //
 // Everything passes by name (an element's key, a box's kind, a file's
 // name), never by a number that the page would have to keep in step.
@@ -30,6 +31,12 @@ void web_set_focus(const char* key);
 // What a screen reader is told: a name or a description (null leaves it).
 void web_tell(const char* key, const char* name, const char* description);
 void web_say(const char* notice);
+// A meter's level, from 0 to 1, as it shows and as a reader reads its value.
+void web_set_level(const char* key, double level);
+// Shows a button pressed for `milliseconds`, as a click would.
+void web_show_pressed(const char* key, int milliseconds);
+// A checkable entry of the menu bar, by its name: its check mark and the state a reader reads.
+void web_set_checked(const char* entry, bool on);
 
 // Timer1, ticking every `milliseconds` until stopped.
 void web_start_timer(int milliseconds);
@@ -44,6 +51,15 @@ bool web_wait_box(int box);
 char* web_box_text(int box);  // the prompt's text once closed with OK, else ""
 
 void web_play(const char* name);  // one of the sounds, by its file name
+
+// The microphone, for listening by ear: opened (the browser asks the
+// player first) and closed. What it hears comes back through the page's
+// calls of PageMicrophone.cpp and PageEvents.cpp, never from inside these.
+void web_microphone_open();
+void web_microphone_close();
+// Whether listening was on at the last run in this browser; remembering it.
+bool web_listening_was_on();
+void web_remember_listening(bool on);
 
 // The record, in the browser's storage. Each gives back "" for success or
 // why not, in Italian.

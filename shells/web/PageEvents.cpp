@@ -47,6 +47,19 @@ EMSCRIPTEN_KEEPALIVE void web_menu(char* entry) {
 
 EMSCRIPTEN_KEEPALIVE void web_tick() { web::pageController().handle(events::Source::Tick, events::Timer1); }
 
+// A note the microphone heard held, by its pitch class (0 do ... 11 si).
+EMSCRIPTEN_KEEPALIVE void web_heard(int pitchClass) {
+    web::pageController().handle(events::Source::Heard, events::Microphone, pitchClass);
+}
+
+// How loud the microphone hears, from 0 to 1, for the meter.
+EMSCRIPTEN_KEEPALIVE void web_level(double level) { web::pageController().microphoneLevel(level); }
+
+// The microphone could not be opened, or stopped: why, in Italian.
+EMSCRIPTEN_KEEPALIVE void web_microphone_failed(char* reason) {
+    web::pageController().microphoneFailed(web::textFromPage(reason));
+}
+
 // A key pressed on the window, with the modifiers held, which the
 // Controller alone reads; true if the window took it.
 EMSCRIPTEN_KEEPALIVE bool web_key(char* name, bool shift, bool control, bool alt, bool logo, bool repeat) {

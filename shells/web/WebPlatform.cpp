@@ -78,6 +78,11 @@ quintavo::FileStatus WebPlatform::replaceRecordFiles(const std::vector<quintavo:
     return status(web_record_write(w.endObject().text().c_str()));
 }
 
+void WebPlatform::openMicrophone() { web_microphone_open(); }
+void WebPlatform::closeMicrophone() { web_microphone_close(); }
+bool WebPlatform::listeningWasOn() { return web_listening_was_on(); }
+void WebPlatform::rememberListening(bool on) { web_remember_listening(on); }
+
 void WebPlatform::endProgram() { web_end(); }
 
 }  // namespace web

@@ -1,7 +1,9 @@
 #pragma once
 // The game's platform in the browser: the window on the page (WebWindow,
 // through window/'s WindowPlatform and Controller), the page's dialogs as
-// the boxes, Web Audio for the sounds, IndexedDB for the record.
+// the boxes, Web Audio for the sounds, IndexedDB for the record, the
+// page's microphone (getUserMedia) for listening by ear, with the choice
+// kept in the browser's local storage.
 //
 // A box waits for the player without leaving the game's stack: the wait
 // returns to the browser and comes back when the box closes. A tick of
@@ -38,6 +40,13 @@ public:
     quintavo::FileStatus createRecordFile(std::string_view name) override;
     quintavo::FileStatus readRecordFile(std::string_view name, std::int64_t limit, std::string& bytes) override;
     quintavo::FileStatus replaceRecordFiles(const std::vector<quintavo::RecordFileBytes>& files) override;
+
+    // What the microphone hears reaches the Controller from the page
+    // (PageMicrophone.cpp, PageEvents.cpp), as the page's other events do.
+    void openMicrophone() override;
+    void closeMicrophone() override;
+    bool listeningWasOn() override;
+    void rememberListening(bool on) override;
 
 protected:
     void showMessage(const window::Box& box) override;

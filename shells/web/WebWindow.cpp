@@ -1,5 +1,8 @@
 #include "shells/web/WebWindow.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "shells/web/Imports.h"
 #include "shells/web/Json.h"
 #include "window/AccessibleNames.h"
@@ -28,6 +31,7 @@ const char* kindName(layout::Kind kind) {
         case layout::Kind::Button: return "button";
         case layout::Kind::PictureBox: return "picture";
         case layout::Kind::Oval: return "oval";
+        case layout::Kind::Meter: return "meter";
     }
     return "";
 }
@@ -49,6 +53,7 @@ std::optional<std::string_view> ariaRole(const Element& e) {
         case accessible::Role::Text: return "note";
         case accessible::Role::Timer: return "timer";
         case accessible::Role::Graphic: return "img";
+        case accessible::Role::Meter: return "meter";
         case accessible::Role::Button:
         case accessible::Role::Pane: break;
     }
@@ -100,6 +105,7 @@ std::string layoutJson() {
             .field("caption", m.caption)
             .field("parent", m.parent)
             .field("opensList", layout::opensList(m))
+            .field("checkable", m.checkable)
             .endObject();
     w.endArray();
 
@@ -156,6 +162,19 @@ void WebWindow::setCaption(const Element& label, const std::string& text) {
 }
 
 std::string WebWindow::caption(const Element& e) const { return state(e).caption; }
+
+// The page is changed only when the level shown moves by a percent: a
+// reader is told of each change of a meter's value.
+void WebWindow::setLevel(const Element& meter, double level) {
+    const int percent = static_cast<int>(std::lround(std::clamp(level, 0.0, 1.0) * 100));
+    if (state(meter).percent == percent) return;
+    state(meter).percent = percent;
+    web_set_level(keyOf(meter).c_str(), static_cast<double>(percent) / 100);
+}
+
+void WebWindow::showPressed(const Element& button) { web_show_pressed(keyOf(button).c_str(), layout::HeardKeyPressedMs); }
+
+void WebWindow::setChecked(std::string_view entry, bool on) { web_set_checked(std::string(entry).c_str(), on); }
 
 void WebWindow::tileBackground() {
     // The page's window has no frame: its outer size is its client area.

@@ -23,6 +23,9 @@ public:
     void setCaption(const layout::Element& label, const std::string& text) override;
     std::string caption(const layout::Element& element) const override;
     void setTimer1Enabled(bool on) override;
+    void setLevel(const layout::Element& meter, double level) override;
+    void showPressed(const layout::Element& button) override;
+    void setChecked(std::string_view entry, bool on) override;
     void tileBackground() override;
     void showWindow() override;
 
@@ -35,6 +38,7 @@ private:
     struct State {
         bool enabled = true, visible = true;
         std::string caption;
+        int percent = 0;  // a meter's level as shown
     };
     State& state(const layout::Element& element);
     const State& state(const layout::Element& element) const;

@@ -63,6 +63,10 @@ public:
         if (!isSelf(child) || !told(overrides_.description)) return standard_->get_accDescription(child, description);
         return answer(*overrides_.description, description);
     }
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
+        if (!isSelf(child) || !told(overrides_.value)) return standard_->get_accValue(child, value);
+        return answer(*overrides_.value, value);
+    }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
         if (!isSelf(child) || !overrides_.role) return standard_->get_accRole(child, role);
         if (!role) return E_POINTER;
@@ -76,9 +80,6 @@ public:
     HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override { return standard_->get_accChildCount(count); }
     HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** dispatch) override {
         return standard_->get_accChild(child, dispatch);
-    }
-    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
-        return standard_->get_accValue(child, value);
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
         return standard_->get_accState(child, state);
@@ -141,6 +142,7 @@ long msaaRole(Role role) {
         case Role::Text: return ROLE_SYSTEM_STATICTEXT;
         case Role::Timer: return ROLE_SYSTEM_CLOCK;
         case Role::Graphic: return ROLE_SYSTEM_GRAPHIC;
+        case Role::Meter: return ROLE_SYSTEM_PROGRESSBAR;  // a level, with its value
         case Role::Pane: break;
     }
     return ROLE_SYSTEM_CLIENT;

@@ -21,6 +21,7 @@ namespace accessible {
 struct Overrides {
     std::shared_ptr<const std::wstring> name, description;
     std::optional<long> role;
+    std::shared_ptr<const std::wstring> value = nullptr;  // a meter's
 };
 
 // Answers a WM_GETOBJECT for a control's window: its object, or 0 to

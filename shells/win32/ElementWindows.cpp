@@ -12,8 +12,10 @@ using layout::Kind;
 
 namespace {
 
-constexpr wchar_t PictureBoxClass[] = L"QuintavoPictureBox";
+// A picture box's or the meter's: the painter paints it.
+constexpr wchar_t OwnClass[] = L"QuintavoPictureBox";
 constexpr int FirstElementId = 100;  // an element's window: FirstElementId + its place in the list
+constexpr UINT_PTR PressedTimer = 1;  // a button's own, while it shows pressed
 
 }  // namespace
 
@@ -22,10 +24,10 @@ ElementWindows::ElementWindows(HWND window, Elements& elements, Painter& painter
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW box{};
     box.cbSize = sizeof box;
-    box.lpfnWndProc = pictureBoxProc;
+    box.lpfnWndProc = ownWindowProc;
     box.hInstance = instance;
     box.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-    box.lpszClassName = PictureBoxClass;
+    box.lpszClassName = OwnClass;
     RegisterClassExW(&box);
 
     for (ShownElement& shown : elements.all()) {
@@ -41,9 +43,10 @@ ElementWindows::ElementWindows(HWND window, Elements& elements, Painter& painter
                                          window, id, instance, nullptr);
             SetWindowSubclass(shown.hwnd, buttonProc, 0, 0);
         }
-        if (e.kind == Kind::PictureBox)
-            shown.hwnd = CreateWindowExW(0, PictureBoxClass, L"",
-                                         WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | (focus::takesFocus(e) ? WS_TABSTOP : 0),
+        if (e.kind == Kind::PictureBox || e.kind == Kind::Meter)
+            shown.hwnd = CreateWindowExW(0, OwnClass, L"",
+                                         WS_CHILD | (shown.visible ? WS_VISIBLE : 0) | WS_CLIPSIBLINGS |
+                                             (focus::takesFocus(e) ? WS_TABSTOP : 0),
                                          0, 0, 0, 0, window, id, instance, &painter);
         if (shown.hwnd) SetWindowSubclass(shown.hwnd, elementProc, 1, reinterpret_cast<DWORD_PTR>(this));
     }
@@ -55,13 +58,13 @@ ElementWindows::ElementWindows(HWND window, Elements& elements, Painter& painter
                              SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-LRESULT CALLBACK ElementWindows::pictureBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK ElementWindows::ownWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE)
         SetWindowLongPtrW(hwnd, GWLP_USERDATA,
                           reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
     auto* painter = reinterpret_cast<Painter*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (painter && message == WM_PAINT) {
-        painter->paintPictureBox(hwnd);
+        painter->paintOwnWindow(hwnd);
         return 0;
     }
     if (message == WM_ERASEBKGND) return 1;
@@ -78,7 +81,19 @@ LRESULT CALLBACK ElementWindows::pictureBoxProc(HWND hwnd, UINT message, WPARAM 
 LRESULT CALLBACK ElementWindows::buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
     if (message == WM_LBUTTONDBLCLK) message = WM_LBUTTONDOWN;
     if (message == WM_MOUSEMOVE && GetCapture() != hwnd) return 0;
+    if (message == WM_TIMER && wParam == PressedTimer) {
+        KillTimer(hwnd, PressedTimer);
+        // Unless the player is pressing it meanwhile.
+        if (GetCapture() != hwnd) SendMessageW(hwnd, BM_SETSTATE, FALSE, 0);
+        return 0;
+    }
     return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+void ElementWindows::showPressed(HWND button) {
+    if (!button) return;
+    SendMessageW(button, BM_SETSTATE, TRUE, 0);
+    SetTimer(button, PressedTimer, layout::HeardKeyPressedMs, nullptr);
 }
 
 LRESULT CALLBACK ElementWindows::elementProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -91,7 +106,8 @@ LRESULT CALLBACK ElementWindows::elementProc(HWND hwnd, UINT message, WPARAM wPa
         if (const ShownElement* shown = self.elements_.of(hwnd)) {
             const accessible::Overrides overrides{.name = nullptr,
                                                   .description = shown->description,
-                                                  .role = accessible::msaaRole(accessible::roleOf(*shown->element))};
+                                                  .role = accessible::msaaRole(accessible::roleOf(*shown->element)),
+                                                  .value = shown->element->kind == Kind::Meter ? shown->value : nullptr};
             if (const LRESULT object = accessible::answerGetObject(hwnd, wParam, lParam, overrides)) return object;
         }
     return DefSubclassProc(hwnd, message, wParam, lParam);

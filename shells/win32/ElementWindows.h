@@ -2,10 +2,10 @@
 // The windows of the elements a screen reader reads, made in the layout's
 // stacking order, and their procedures: an owner-drawn static for a label,
 // an owner-drawn button for a button, a window of the program's own class
-// for a picture box. Each reports the focus arriving, puts back the first
-// frame where the desktop erases it, and gives an MSAA client its
-// element's object. An element left out of the screen reader's tree has
-// none, so that no reader's walk meets it: the window draws it.
+// for a picture box or the meter. Each reports the focus arriving, puts
+// back the first frame where the desktop erases it, and gives an MSAA
+// client its element's object. An element left out of the screen reader's
+// tree has none, so that no reader's walk meets it: the window draws it.
 #include <windows.h>
 
 #include <functional>
@@ -22,8 +22,12 @@ public:
     ElementWindows(const ElementWindows&) = delete;
     ElementWindows& operator=(const ElementWindows&) = delete;
 
+    // Shows a button pressed for layout::HeardKeyPressedMs, as a click does,
+    // and a reader reads it (BM_SETSTATE).
+    static void showPressed(HWND button);
+
 private:
-    static LRESULT CALLBACK pictureBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK ownWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR);
     static LRESULT CALLBACK elementProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                         DWORD_PTR windows);

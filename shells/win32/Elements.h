@@ -31,6 +31,9 @@ struct ShownElement {
     std::string caption;
     // What a screen reader's client reads as its description, at each query.
     std::shared_ptr<std::wstring> description = std::make_shared<std::wstring>();
+    // A meter's level from 0 to 1, and its value as a client reads it ("42%").
+    double level = 0;
+    std::shared_ptr<std::wstring> value = std::make_shared<std::wstring>();
     bool enabled = true, visible = true;
     std::optional<layout::Rgb> face;
     layout::Rect rect;      // logical pixels, in its container

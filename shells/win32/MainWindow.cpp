@@ -23,12 +23,15 @@
 //   DeviceContexts    the DCs the painter draws on, each given back by its
 //                     owner: the only place that makes one
 //   MenuBar           the menu bar and the commands of its entries
+//   MenuAccessibility what an MSAA client reads of the menu, where the
+//                     desktop tells nothing of it (Wine)
 //   Tooltips          the tooltips of the elements that have one
 //   AccessibleObject  what an MSAA client reads of an element's window
 //   Notices           the live region that says the notices
 #include "shells/win32/MainWindow.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "shells/win32/MenuBar.h"
@@ -73,6 +76,7 @@ MainWindow::MainWindow(window::Controller& controller) : controller_(controller)
         if (const auto control = controlOf(shown.hwnd)) controller_.focusArrived(*control);
     });
     SetMenu(hwnd_, makeMenuBar());
+    menus_ = std::make_unique<MenuAccessibility>(hwnd_);
     tooltips_ = std::make_unique<Tooltips>(hwnd_, elements_);
     for (ShownElement& shown : elements_.all())
         if (shown.element->kind == Kind::Label) shown.designedWidth = painter_->captionWidth(shown, shown.caption);
@@ -228,6 +232,19 @@ void MainWindow::setTimer1Enabled(bool on) {
     timerOn_ = on;
 }
 
+// Drawn again only when the level fills another pixel; read at each query.
+void MainWindow::setLevel(const Element& e, double level) {
+    ShownElement& meter = elements_.at(e);
+    *meter.value = std::to_wstring(std::lround(level * 100)) + L"%";
+    const bool redraw = painter_->meterFill(meter, level) != painter_->meterFill(meter, meter.level);
+    meter.level = level;
+    if (redraw && meter.hwnd) InvalidateRect(meter.hwnd, nullptr, FALSE);
+}
+
+void MainWindow::showPressed(const Element& e) { ElementWindows::showPressed(element(e.name, e.index)); }
+
+void MainWindow::setChecked(std::string_view entry, bool on) { checkMenuEntry(hwnd_, entry, on); }
+
 void MainWindow::showWindow() {
     RECT outer{};
     GetWindowRect(hwnd_, &outer);
@@ -317,6 +334,10 @@ LRESULT MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_TIMER:
             if (wParam == Timer1Id) controller_.handle(events::Source::Tick, events::Timer1);
             return 0;
+        case WM_MENUSELECT: menus_->selected(reinterpret_cast<HMENU>(lParam), LOWORD(wParam), HIWORD(wParam)); break;
+        case WM_GETOBJECT:
+            if (const LRESULT object = menus_->answer(wParam, lParam)) return object;
+            break;
         case WM_SETCURSOR: {
             if (LOWORD(lParam) != HTCLIENT) break;
             const ShownElement* under = elements_.of(reinterpret_cast<HWND>(wParam));

@@ -20,6 +20,7 @@
 #include "game/Platform.h"
 #include "shells/win32/ElementWindows.h"
 #include "shells/win32/Elements.h"
+#include "shells/win32/MenuAccessibility.h"
 #include "shells/win32/Notices.h"
 #include "shells/win32/Painter.h"
 #include "shells/win32/Tooltips.h"
@@ -66,6 +67,9 @@ public:
     void setCaption(const layout::Element& label, const std::string& text) override;
     std::string caption(const layout::Element& element) const override;
     void setTimer1Enabled(bool on) override;
+    void setLevel(const layout::Element& meter, double level) override;
+    void showPressed(const layout::Element& button) override;
+    void setChecked(std::string_view entry, bool on) override;
     void tileBackground() override;
     // Centred on the screen.
     void showWindow() override;
@@ -91,6 +95,7 @@ private:
     std::unique_ptr<ElementWindows> elementWindows_;
     std::unique_ptr<Tooltips> tooltips_;
     std::unique_ptr<Notices> notices_;
+    std::unique_ptr<MenuAccessibility> menus_;
     HCURSOR arrowPointer_ = nullptr;
     Density density_;
     SIZE outerSize_{};  // frame, title and menu bar included

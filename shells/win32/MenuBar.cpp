@@ -24,6 +24,13 @@ HMENU makeMenuBar() {
     return bar;
 }
 
+void checkMenuEntry(HWND window, std::string_view entry, bool on) {
+    for (std::size_t i = 0; i < std::size(layout::Menu); ++i)
+        if (layout::Menu[i].name == entry && layout::Menu[i].checkable)
+            CheckMenuItem(GetMenu(window), static_cast<UINT>(FirstMenuId + static_cast<int>(i)),
+                          MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+}
+
 const layout::MenuEntry* menuEntryOf(int id) {
     const int place = id - FirstMenuId;
     return place >= 0 && place < static_cast<int>(std::size(layout::Menu)) ? &layout::Menu[place] : nullptr;

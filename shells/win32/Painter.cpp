@@ -193,17 +193,24 @@ void Painter::drawButton(const DRAWITEMSTRUCT& draw) {
     }
 }
 
-// --- the picture boxes and the staff ---
+// --- the picture boxes, the staff and the meter ---
 
-void Painter::paintPictureBox(HWND box) {
-    const PaintDC dc(box);
-    drawPictureBox(box, dc);
+void Painter::paintOwnWindow(HWND hwnd) {
+    const PaintDC dc(hwnd);
+    drawOwnWindow(hwnd, dc);
 }
 
-void Painter::drawPictureBox(HWND box, HDC dc) {
-    const ShownElement* shown = elements_.of(box);
+void Painter::drawOwnWindow(HWND hwnd, HDC dc) {
+    const ShownElement* shown = elements_.of(hwnd);
     if (!shown) return;
-    const Element& e = *shown->element;
+    if (shown->element->kind == Kind::Meter)
+        drawMeter(*shown, hwnd, dc);
+    else
+        drawPictureBox(*shown, hwnd, dc);
+}
+
+void Painter::drawPictureBox(const ShownElement& shown, HWND box, HDC dc) {
+    const Element& e = *shown.element;
     RECT r{};
     GetClientRect(box, &r);
     if (e.colour)
@@ -237,6 +244,25 @@ void Painter::drawPictureBox(HWND box, HDC dc) {
     }
 }
 
+// A sunken white box that fills from the bottom in the meter's colour.
+void Painter::drawMeter(const ShownElement& meter, HWND hwnd, HDC dc) {
+    RECT r{};
+    GetClientRect(hwnd, &r);
+    DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT);
+    InflateRect(&r, -1, -1);
+    RECT filled = r;
+    filled.top = r.bottom - meterFill(meter, meter.level);
+    RECT empty = r;
+    empty.bottom = filled.top;
+    fill(dc, empty, RGB(255, 255, 255));
+    fill(dc, filled, meter.face ? colour(*meter.face) : GetSysColor(COLOR_HIGHLIGHT));
+}
+
+int Painter::meterFill(const ShownElement& meter, double level) const {
+    const int inside = density_.device(meter.rect.height) - 2;
+    return std::clamp(static_cast<int>(inside * level + 0.5), 0, std::max(inside, 0));
+}
+
 // --- the first frame ---
 
 void Painter::drawFirstFrame() {
@@ -254,8 +280,8 @@ void Painter::drawFirstFrame() {
             POINT at{0, 0};
             MapWindowPoints(child, window_, &at, 1);
             SetViewportOrgEx(dc, at.x, at.y, nullptr);
-            if (shown->element->kind == Kind::PictureBox) {
-                drawPictureBox(child, dc);
+            if (shown->element->kind == Kind::PictureBox || shown->element->kind == Kind::Meter) {
+                drawOwnWindow(child, dc);
                 continue;
             }
             // As the desktop asks an owner-drawn control to draw itself; no

@@ -3,7 +3,7 @@
 // ground (the window's surface: the pictures painted on it, and the labels
 // and lines that have no window of their own), the labels that have one,
 // drawn over the same ground, the owner-drawn buttons, the picture boxes
-// with the staff, and the first frame: the whole window drawn before it
+// with the staff, the microphone's meter, and the first frame: the whole window drawn before it
 // shows, which each erase puts back while it shows. With the pictures and
 // fonts at the window's density.
 #include <windows.h>
@@ -38,8 +38,10 @@ public:
 
     // The window's WM_PAINT: its ground.
     void paintWindow();
-    // A picture box's WM_PAINT.
-    void paintPictureBox(HWND box);
+    // A picture box's or the meter's WM_PAINT.
+    void paintOwnWindow(HWND hwnd);
+    // How many device pixels of the meter a level fills, from its bottom.
+    int meterFill(const ShownElement& meter, double level) const;
     // The window's WM_DRAWITEM: an owner-drawn button or label.
     void drawControl(const DRAWITEMSTRUCT& draw);
 
@@ -65,7 +67,9 @@ private:
     void drawLabel(HDC dc, const ShownElement& label, int dx, int dy);
     void drawChildLabel(const DRAWITEMSTRUCT& draw);
     void drawButton(const DRAWITEMSTRUCT& draw);
-    void drawPictureBox(HWND box, HDC dc);
+    void drawOwnWindow(HWND hwnd, HDC dc);
+    void drawPictureBox(const ShownElement& box, HWND hwnd, HDC dc);
+    void drawMeter(const ShownElement& meter, HWND hwnd, HDC dc);
 
     HWND window_;
     const Elements& elements_;

@@ -1,13 +1,17 @@
 #pragma once
 // The platform as Windows gives it: the desktop's boxes and a name prompt
 // of the program's own over the window MainWindow, the program's folder,
-// the records folder in %APPDATA%\Quintavo, the clock, and an end at once;
-// the rest is the desktops' own (shells/desktop/DesktopPlatform.h), with
-// the sound player on a WASAPI stream.
+// the records folder in %APPDATA%\Quintavo, the clock, the choice of
+// listening in the registry, and an end at once; the rest is the desktops'
+// own (shells/desktop/DesktopPlatform.h), with the sound player on a WASAPI
+// stream and the microphone on a WASAPI capture stream, whose answers reach
+// the window through its message queue (PostedCalls).
+#include <memory>
 #include <optional>
 
 #include "shells/desktop/DesktopPlatform.h"
 #include "shells/win32/MainWindow.h"
+#include "shells/win32/PostedCalls.h"
 
 class Win32Platform : public desktop::DesktopPlatform {
 public:
@@ -21,9 +25,14 @@ public:
     MainWindow& window() { return static_cast<MainWindow&>(shell()); }
 
     std::string programFolder() override;
+    // %APPDATA%\Quintavo, the old program's record carried into it at the first call.
     std::string recordsDirectory() override;
     float timeOfDay() override;
     quintavo::CalendarDate today() override;
+
+    // In HKEY_CURRENT_USER\Software\Quintavo, value "Ascolto" (a DWORD, 1 for on).
+    bool listeningWasOn() override;
+    void rememberListening(bool on) override;
 
     // The application's title, which untitled boxes show.
     static constexpr const char* ApplicationName = "Quintavo";
@@ -34,6 +43,10 @@ protected:
     [[noreturn]] void endProgram() override;
 
 private:
+    // Made before the desktop's platform, which posts through it.
+    explicit Win32Platform(MakeShell makeShell, std::shared_ptr<PostedCalls> calls);
+
     HWND boxOwner();
     std::optional<MainWindow> window_;
+    bool oldRecordLookedFor_ = false;
 };

@@ -1,16 +1,13 @@
 // Quintavo for Windows: a child hears a note and finds it on the piano.
 #include <windows.h>
-#include <objbase.h>
 
-#include "records/LegacyRecord.h"
 #include "shells/win32/Win32Platform.h"
 #include "window/Program.h"
 
+// Nothing comes before the name prompt, which the run's start opens: COM,
+// the old program's record, the pictures and the sound wait until they are
+// needed after it (Win32Platform).
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);  // for WIC, which reads the pictures
-    // A family's record from the program this one replaces, once.
-    records::carryOverOldRecord(records::recordsFolderOnWindows(), records::windowsFolder());
-
     Win32Platform platform;
     window::Program program(platform);
     program.start();

@@ -7,6 +7,8 @@ usage: accessible_tree.py box PID TEXT
        accessible_tree.py answered PID WRONG_SO_FAR
        accessible_tree.py staff-note KEY
        accessible_tree.py tabs PID
+       accessible_tree.py listening PID on|off
+       accessible_tree.py counters PID RIGHT WRONG
        accessible_tree.py dump PID
 
 Runs with Debian's python3, which has pyatspi."""
@@ -26,7 +28,8 @@ BLACK_KEYS = ["tasto nero tra do e re", "tasto nero tra re e mi", "tasto nero tr
 NEW_SOUND = ("Nuovo suono", "Con la chiave di violino. Per ascoltare un nuovo suono cliccami.")
 REPLAY = ("Riascolto la nota", "Per ascoltare di nuovo la nota cliccami.")
 SCORE_TIP = "Questo è il tuo punteggio. Forza con il  record"
-BUTTON, LABEL, IMAGE = "push button", "label", "image"
+BUTTON, LABEL, IMAGE, METER = "push button", "label", "image", "progress bar"
+LISTENING_ENTRY, METER_NAME = "Rispondi suonando o cantando", "Livello del microfono"
 
 
 def window_table(record, player, right, wrong, staff, keys_enabled):
@@ -49,6 +52,7 @@ def window_table(record, player, right, wrong, staff, keys_enabled):
         white(9), white(10), white(11),
         black(5), black(6), black(7),
         (BUTTON, re.escape(REPLAY[0]), REPLAY[1], True),
+        (METER, re.escape(METER_NAME), "", True),
     ]
 
 
@@ -222,6 +226,40 @@ def check_answered(pid, wrong):
     print(wait("the answer's outcome", outcome))
 
 
+def check_listening(pid, on):
+    """The menu entry reads checked, and the meter shows, while the game listens."""
+    app = application(pid)
+    frame = main_window(app)
+    entry = wait(f"the menu entry {LISTENING_ENTRY!r}", lambda: next(iter(pyatspi.findAllDescendants(
+        frame, lambda n: n.name == LISTENING_ENTRY)), None))
+    # Qt 6.4 says a checkable action of a menu as a menu item, checked or not.
+    if entry.getRoleName() not in ("check menu item", "menu item"):
+        fail(f"the entry is a {entry.getRoleName()}, not a menu item")
+    meter = wait("the microphone's meter", lambda: next(iter(pyatspi.findAllDescendants(
+        frame, lambda n: n.name == METER_NAME)), None))
+
+    def as_wanted():
+        checked = entry.getState().contains(pyatspi.STATE_CHECKED)
+        showing = meter.getState().contains(pyatspi.STATE_SHOWING)
+        return checked == on and showing == on
+    wait(f"the entry {'checked' if on else 'unchecked'} and the meter {'shown' if on else 'hidden'}", as_wanted)
+    value = meter.queryValue()
+    if (value.minimumValue, value.maximumValue) != (0, 100):
+        fail(f"the meter goes from {value.minimumValue} to {value.maximumValue}, not 0 to 100")
+    print("on" if on else "off")
+
+
+def check_counters(pid, right, wrong):
+    """The counters read as their names say, and no box is open."""
+    app = application(pid)
+    surface = next(c for c in children(main_window(app)) if c.getRoleName() == "filler")
+    wanted = {f"Risposte esatte: {right}", f"Risposte errate: {wrong}"}
+    names = {c.name for c in children(surface)}
+    if not wanted <= names or any(c.getRoleName() == "alert" for c in children(app)):
+        fail(f"the counters read {sorted(n for n in names if n.startswith('Risposte'))}, not {sorted(wanted)}")
+    print(right, wrong)
+
+
 def main(argv):
     command = argv[1]
     if command == "staff-note":  # the note head that key N's note shows
@@ -237,6 +275,10 @@ def main(argv):
         check_window(pid, record, player, right, wrong, staff, keys)
     elif command == "tabs":
         check_tabs(pid)
+    elif command == "counters":
+        check_counters(pid, argv[3], argv[4])
+    elif command == "listening":
+        check_listening(pid, argv[3] == "on")
     elif command == "dump":
         app = application(pid)
         main_window(app)

@@ -42,7 +42,8 @@ FAREWELL='^Data [0-9]{2}/[0-9]{2}/[0-9]{2}$'
 # Menu bar entries (x in the bar) and places on the window's surface, in pixels.
 MENU_Y=9
 MENU_RISPOSTE=215
-MENU_ESCI=384
+MENU_ESCI=452
+MENU_MICROFONO=279
 MENU_BAR=19
 
 visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true; }

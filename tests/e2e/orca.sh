@@ -5,9 +5,13 @@
 # Italian desktop. A short run is played with the keyboard alone, and what
 # Orca says is read from its debug log (orca_play.py).
 #
-# usage: orca.sh PROGRAM
+# With the listener's corpus, listening by ear is turned on too and a
+# recorder's note played into a microphone of the test's (microphone.sh).
+#
+# usage: orca.sh PROGRAM [CORPUS_DIR]
 set -euo pipefail
 program=$1
+corpus=${2:-}
 here="$(cd "$(dirname "$0")" && pwd)"
 python=/usr/bin/python3  # Debian's, which has pyatspi and Orca
 launcher=/usr/libexec/at-spi-bus-launcher
@@ -29,6 +33,13 @@ fi
 
 source "$here/lib.sh"
 source "$here/orca-session.sh"
+note=()
+if [ -n "$corpus" ]; then
+    source "$here/microphone.sh"
+    export XDG_CONFIG_HOME="$work/config"
+    "$here/corpus_note.py" "$corpus" recorder 73 "$work/do-diesis.wav"
+    note=("$work/do-diesis.wav")
+fi
 
 # Orca 43 now and then passes over a box that opens while it is still taking
 # in the window before it, and says only its button; on a busy machine (the
@@ -40,7 +51,7 @@ for attempt in 1 2 3; do
     start_orca
     start
     status=0
-    timeout 240 "$python" "$here/orca_play.py" desktop "$work/orca.log" || status=$?
+    timeout 240 "$python" "$here/orca_play.py" desktop "$work/orca.log" "${note[@]}" || status=$?
     [ "$status" -eq 0 ] && break
     keep_log
     { [ "$status" -eq 3 ] && [ "$attempt" -lt 3 ]; } || fail "Orca did not say what a child needs to hear"
@@ -49,7 +60,7 @@ for attempt in 1 2 3; do
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     pid=
-    rm -rf "$records" "$work/stderr"
+    rm -rf "$records" "$work/stderr" "${XDG_CONFIG_HOME:-$work/none}/quintavo"
 done
 keep_log
 ended

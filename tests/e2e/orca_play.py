@@ -13,7 +13,12 @@ page), how the menu bar is reached (Alt, or F10 as on a desktop) and said
 (the page's entries with their kind after the caption), and how the name is
 typed (the page takes it key by key).
 
-usage: orca_play.py PLACE ORCA_LOG"""
+With NOTE, a WAV file of a recorder's note nearest a black key, listening
+by ear is turned on from its menu entry and NOTE played into the microphone
+(PULSE_SERVER's sink "micsink", tests/e2e/microphone.sh): Orca says the
+entry with its state, and what the game heard.
+
+usage: orca_play.py PLACE ORCA_LOG [NOTE]"""
 import re
 import subprocess
 import sys
@@ -38,7 +43,8 @@ HELP = ("Per iniziare a giocare clicca sul pulsante con la chiave di violino e p
         "ascoltata")
 NOTES = ["do", "re", "mi", "fa", "sol", "la", "si", "do"]
 # The menu bar's entries, which Orca says by their captions alone.
-MENU = ["Il gioco", "Autori", "Ripeti la nota", "Risposte", "Help", "Versione 1.0", "Esci"]
+MENU = ["Il gioco", "Autori", "Ripeti la nota", "Risposte", "Microfono", "Help", "Versione 1.0", "Esci"]
+LISTENING = "Rispondi suonando o cantando"
 
 
 def plain(said):
@@ -121,6 +127,10 @@ class Desktop:
     then its text on a line of its own; the menu bar's entries by their
     captions alone."""
     menu_key = "alt"
+    # A checked entry; Qt 6.4 tells no reader that an entry may be checked,
+    # so an entry off is said by its caption alone.
+    checked = "spuntata"
+    unchecked = ""
     # Orca 43 now and then passes over a box that opens while it is still
     # taking in the window before it (OrcaRace).
     races = True
@@ -155,6 +165,9 @@ class Page:
     bar's entries by their captions, then what they open, if anything. The
     name is typed key by key."""
     menu_key = "F10"
+    # A menuitemcheckbox: its kind, then its state.
+    checked = "voce di menù di spunta spuntata"
+    unchecked = "voce di menù di spunta non spuntata"
     races = False
 
     @staticmethod
@@ -225,7 +238,39 @@ def box(since, text, close=True):
         return key("Return")
 
 
-def main(log):
+def listening_entry(why):
+    """Opens the menu Microfono from the bar; gives what Orca said of its entry."""
+    entry_after([place.menu_key], "Il gioco", why)
+    for entry in MENU[1:MENU.index("Microfono") + 1]:
+        entry_after(["Right"], entry, "along the menu bar")
+    at = speech.wait(f"{LISTENING!r} ({why})", lambda said: said.startswith(LISTENING), key("Down"))
+    return plain(speech.said[at])
+
+
+def listen_by_ear(note):
+    """Listening on from its entry, a new note, then a note of the recorder
+    nearest a black key into the microphone: Orca says what was heard.
+    Starts on the second black key, with the white keys off."""
+    focus_after(["shift+Tab"], BLACK[0], "Shift+Tab back along the black keys")
+    focus_after(["shift+Tab"], NEW_SOUND, "Shift+Tab over the white keys switched off")
+    said = listening_entry("the entry that turns listening on")
+    if said != f"{LISTENING} {place.unchecked}".strip():
+        fail(f"the entry, off, was said as {said!r}")
+    key("Return")
+    # The microphone starts: Firefox's audio graph stands still for a second
+    # or two meanwhile, and the game's note would ring out later.
+    time.sleep(3)
+    since = key("Return")  # New sound, which has the focus
+    time.sleep(2)  # the game's note is no answer, nor its ring
+    subprocess.run(["paplay", "-d", "micsink", note], check=True)
+    speech.wait_text("ho sentito il tasto nero tra do e re", since)
+    said = listening_entry("the entry, now on")
+    if said != f"{LISTENING} {place.checked}":
+        fail(f"the entry, on, was said as {said!r}, not with its check mark ({place.checked!r})")
+    key("Escape", "Escape")
+
+
+def main(log, note=None):
     global speech
     speech = Speech(log)
     speech.wait("the name prompt", lambda said: said.startswith("Come ti chiami?"), 0)
@@ -278,7 +323,7 @@ def main(log):
 
     # The Help box from the menu bar, by the keyboard; then the keys and the bar work again.
     entry_after([place.menu_key], "Il gioco", f"{place.menu_key} opens the menu bar")
-    for entry in MENU[1:5]:
+    for entry in MENU[1:MENU.index("Help") + 1]:
         entry_after(["Right"], entry, "along the menu bar")
     since = box(key("Return"), HELP)
     name, _ = speech.wait_focus(since, "the focus after the Help box")
@@ -286,6 +331,8 @@ def main(log):
         fail(f"after the Help box the focus is on {name!r}, not on {NEW_SOUND!r}")
     focus_after(["Tab"], BLACK[0], "Tab after the Help box, the white keys off")
     focus_after(["Right"], BLACK[1], "Right over the white keys switched off")
+    if note:
+        listen_by_ear(note)
     entry_after([place.menu_key], "Il gioco", f"{place.menu_key} after the Help box")
     entry_after(["Left"], "Esci", "the menu bar wraps round")
     # The record box comes as the farewell closes.
@@ -296,11 +343,11 @@ def main(log):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3 or sys.argv[1] not in PLACES:
+    if len(sys.argv) not in (3, 4) or sys.argv[1] not in PLACES:
         sys.exit(__doc__.rsplit("\n", 1)[-1])
     place = PLACES[sys.argv[1]]
     try:
-        main(sys.argv[2])
+        main(*sys.argv[2:])
     except OrcaRace as race:
         print(f"ORCA'S OWN RACE: {race}", file=sys.stderr)
         sys.exit(3)

@@ -14,6 +14,7 @@ struct Transition {
     Event event;
     QuizState to;
     int correct, wrong;  // change of the counters
+    bool awaited;        // a drawn note still waits for its right answer
 };
 
 class QuizTest : public GameFixture {
@@ -39,17 +40,17 @@ protected:
 
 TEST_F(QuizTest, EveryTransitionOfTheQuizLeadsWhereTheTableSays) {
     const Transition table[] = {
-        {QuizState::BeforeFirstNote, Event::NewSound, QuizState::Listening, 0, 0},
-        {QuizState::BeforeFirstNote, Event::KeyOfCurrentNote, QuizState::Answered, 1, 0},
-        {QuizState::BeforeFirstNote, Event::OtherKey, QuizState::Searching, 0, 1},
-        {QuizState::BeforeFirstNote, Event::HighKey, QuizState::Searching, 0, 1},
-        {QuizState::Listening, Event::NewSound, QuizState::Listening, 0, 0},
-        {QuizState::Listening, Event::KeyOfCurrentNote, QuizState::Answered, 1, 0},
-        {QuizState::Listening, Event::OtherKey, QuizState::Searching, 0, 1},
-        {QuizState::Listening, Event::HighKey, QuizState::Searching, 0, 1},
-        {QuizState::Searching, Event::KeyOfCurrentNote, QuizState::Answered, 1, 0},
-        {QuizState::Searching, Event::OtherKey, QuizState::Searching, 0, 1},
-        {QuizState::Answered, Event::NewSound, QuizState::Listening, 0, 0},
+        {QuizState::BeforeFirstNote, Event::NewSound, QuizState::Listening, 0, 0, true},
+        {QuizState::BeforeFirstNote, Event::KeyOfCurrentNote, QuizState::Answered, 1, 0, false},
+        {QuizState::BeforeFirstNote, Event::OtherKey, QuizState::Searching, 0, 1, false},
+        {QuizState::BeforeFirstNote, Event::HighKey, QuizState::Searching, 0, 1, false},
+        {QuizState::Listening, Event::NewSound, QuizState::Listening, 0, 0, true},
+        {QuizState::Listening, Event::KeyOfCurrentNote, QuizState::Answered, 1, 0, false},
+        {QuizState::Listening, Event::OtherKey, QuizState::Searching, 0, 1, true},
+        {QuizState::Listening, Event::HighKey, QuizState::Searching, 0, 1, true},
+        {QuizState::Searching, Event::KeyOfCurrentNote, QuizState::Answered, 1, 0, false},
+        {QuizState::Searching, Event::OtherKey, QuizState::Searching, 0, 1, true},
+        {QuizState::Answered, Event::NewSound, QuizState::Listening, 0, 0, true},
     };
     for (const Transition& t : table) {
         FakePlatform fresh;
@@ -61,6 +62,7 @@ TEST_F(QuizTest, EveryTransitionOfTheQuizLeadsWhereTheTableSays) {
         const int correct = game.state.CorrectCount, wrong = game.state.WrongCount;
         fire(t.event);
         EXPECT_EQ(quizState(), t.to);
+        EXPECT_EQ(game.quiz.NoteAwaited(), t.awaited);
         EXPECT_EQ(game.state.CorrectCount, correct + t.correct);
         EXPECT_EQ(game.state.WrongCount, wrong + t.wrong);
         EXPECT_EQ(platform.caption(Label::lblScore), std::to_string(game.state.CorrectCount));

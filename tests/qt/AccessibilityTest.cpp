@@ -131,7 +131,7 @@ TEST_F(AccessibilityTest, TheStaffTellsTheNoteHeadOnViewAndNothingWhileNoneIs) {
 
 TEST_F(AccessibilityTest, TheTreeHoldsOnlyWhatIsToldAndEachThingOnce) {
     const std::vector<QAccessibleInterface*> onSurface = children(surface());
-    ASSERT_EQ(onSurface.size(), 5u + 11 + 7 + 2 + 1);  // labels, keys, buttons, staff
+    ASSERT_EQ(onSurface.size(), 5u + 11 + 7 + 2 + 1 + 1);  // labels, keys, buttons, staff, the microphone's meter
     for (std::size_t i = 0; i < onSurface.size(); ++i) {
         QAccessibleInterface* child = onSurface[i];
         SCOPED_TRACE(child->object()->objectName().toStdString());

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
+#include <gtest/gtest.h>
 
 #include "shells/qt/Accessibility.h"
 #include "shells/qt/QtPlatform.h"
@@ -36,7 +37,9 @@ public:
     window::WindowPlatform& platform() override { return platform_; }
     Recorded& recorded() override { return platform_; }
 
+    // In the active window, as a click makes it.
     void click(const focus::Control& button) override {
+        activate();
         QTest::mouseClick(widget(button), Qt::LeftButton);
     }
     void clickMenu(std::string_view entry) override { form().menuEntry(entry)->trigger(); }
@@ -52,6 +55,10 @@ public:
     }
     void pressSpace(int held) override { type(Qt::Key_Space, Qt::NoModifier, held); }
     void tick() override { QMetaObject::invokeMethod(form().timer1(), "timeout"); }
+    // As the microphone's thread hands them on: queued for the window's thread.
+    void hear(int pitchClass) override { deliver([&] { platform_.microphoneHeard(pitchClass); }); }
+    void hearLevel(double level) override { deliver([&] { platform_.microphoneLevel(level); }); }
+    void microphoneFails(const std::string& reason) override { deliver([&] { platform_.microphoneStopped(reason); }); }
 
     std::optional<focus::Control> focus() override {
         activate();
@@ -61,6 +68,22 @@ public:
     std::string name(const layout::Element& e) override { return text(e, QAccessible::Name); }
     std::string description(const layout::Element& e) override { return text(e, QAccessible::Description); }
     std::vector<std::string> notices() override { return listener_.heard; }
+    bool checked(std::string_view entry) override {
+        QAction* action = form().menuEntry(entry);
+        for (QWidget* list : widgetsOf(action))
+            if (QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(list))
+                for (int i = 0; i < menu->childCount(); ++i)
+                    if (menu->child(i)->text(QAccessible::Name) == action->text()) return menu->child(i)->state().checked;
+        ADD_FAILURE() << "no menu item reads " << action->text().toStdString();
+        return false;
+    }
+    std::optional<int> meterValue() override {
+        QAccessibleInterface* meter =
+            QAccessible::queryAccessibleInterface(form().element(layout::MicrophoneMeter, layout::NoIndex));
+        if (!meter || meter->state().invisible || !meter->valueInterface()) return std::nullopt;
+        return meter->valueInterface()->currentValue().toInt();
+    }
+    bool shownPressed(const focus::Control& c) override { return static_cast<QAbstractButton*>(widget(c))->isDown(); }
     layout::Rect place(const layout::Element& e) override {
         const QWidget* w = form().element(e.name, e.index);
         const QPoint at = w->mapTo(form().surface(), QPoint(0, 0));
@@ -74,6 +97,18 @@ public:
 
 private:
     Form1& form() { return platform_.form(); }
+    // Runs what the microphone's thread would, then the window's queue.
+    template <typename Call>
+    void deliver(Call call) {
+        call();
+        QCoreApplication::processEvents();
+    }
+    static QList<QWidget*> widgetsOf(QAction* action) {
+        QList<QWidget*> widgets;
+        for (QObject* o : action->associatedObjects())
+            if (auto* w = qobject_cast<QWidget*>(o)) widgets.append(w);
+        return widgets;
+    }
     // The window built at the first touch, as the program builds it, and listened to.
     window::Shell& build(window::Controller& controller) {
         Form1& made = form_.emplace(controller);

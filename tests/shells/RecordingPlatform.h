@@ -1,6 +1,6 @@
 #pragma once
 // A shell's real platform, with its real window and Controller, whose boxes,
-// sounds, random draws and end are a test's: each box is noted and closed at
+// sounds, random draws, microphone and end are a test's: each box is noted and closed at
 // once, each sound noted, and End throws EndOfProgram, so that a test sees
 // that nothing after it runs. The record files stay the real ones, in a
 // folder of the test's.
@@ -26,6 +26,9 @@ struct Recorded {
     std::function<void(const Box&)> onBox;  // runs while a box is open
     std::string folder = "/opt/quintavo";
     std::string recordsDir;                 // the real folder to keep the record in
+    // The microphone: how often it was opened and closed, and the choice remembered.
+    int microphoneOpened = 0, microphoneClosed = 0;
+    bool listeningOn = false;
 };
 
 template <typename ShellPlatform>
@@ -42,6 +45,11 @@ public:
     }
     std::string programFolder() override { return folder; }
     std::string recordsDirectory() override { return recordsDir; }
+
+    void openMicrophone() override { ++microphoneOpened; }
+    void closeMicrophone() override { ++microphoneClosed; }
+    bool listeningWasOn() override { return listeningOn; }
+    void rememberListening(bool on) override { listeningOn = on; }
 
 protected:
     void showMessage(const window::Box& box) override {

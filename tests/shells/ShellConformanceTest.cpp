@@ -13,6 +13,7 @@
 #include "game/Quiz.h"
 #include "game/Run.h"
 #include "game/RuntimeText.h"
+#include "window/Menu.h"
 #include "tests/shells/ShellHarness.h"
 
 namespace focus {
@@ -51,7 +52,8 @@ protected:
     window::WindowPlatform& platform = harness->platform();
     std::optional<window::Program> program;
 
-    void SetUp() override {
+    void SetUp() override { start(); }
+    void start() {
         records = std::filesystem::temp_directory_path() /
                   ("quintavo-conformance-" + std::to_string(std::random_device{}()));
         recorded.recordsDir = records.string();
@@ -386,6 +388,146 @@ TEST_F(WindowConformance, ARecordBeatenAtExitIsKeptAndSaid) {
     EXPECT_EQ(recorded.boxes[2].text, std::string(quintavo::RecordMessage));
     EXPECT_EQ(fileText(records / "note.txt"), "1\r\n");
     EXPECT_EQ(fileText(records / "nnote.txt"), "Anna\r\n");
+}
+
+}  // namespace
+}  // namespace shells::test
+
+namespace shells::test {
+namespace {
+
+// Listening by ear, with the microphone's events delivered as the shell's
+// microphone delivers them.
+class Listening : public WindowConformance {
+protected:
+    void turnOn() {
+        harness->clickMenu(layout::ListeningEntry);
+        ASSERT_TRUE(platform.controller().listening());
+    }
+    void draw(float r) {
+        recorded.draws.push_back(r);
+        harness->click(NewSound);
+    }
+    static constexpr int Do = 0, DoSharp = 1, Re = 2, Mi = 4, FaSharp = 6, Si = 11;
+};
+
+TEST_F(Listening, IsOffAtFirstAndItsEntryTurnsTheMicrophoneOnAndOff) {
+    EXPECT_FALSE(harness->checked(layout::ListeningEntry));
+    EXPECT_EQ(harness->meterValue(), std::nullopt);
+    EXPECT_EQ(recorded.microphoneOpened, 0);
+    harness->click(Replay);
+    harness->clickMenu(layout::ListeningEntry);
+    EXPECT_TRUE(harness->checked(layout::ListeningEntry));
+    EXPECT_EQ(harness->meterValue(), 0);
+    EXPECT_EQ(recorded.microphoneOpened, 1);
+    EXPECT_TRUE(recorded.listeningOn) << "remembered for the next run";
+    harness->hearLevel(0.42);
+    EXPECT_EQ(harness->meterValue(), 42);
+    EXPECT_EQ(harness->focus(), Replay);
+    harness->clickMenu(layout::ListeningEntry);
+    EXPECT_FALSE(harness->checked(layout::ListeningEntry));
+    EXPECT_EQ(harness->meterValue(), std::nullopt);
+    EXPECT_EQ(recorded.microphoneClosed, 1);
+    EXPECT_FALSE(recorded.listeningOn);
+    harness->hearLevel(0.9);  // one that was on its way
+    EXPECT_EQ(harness->meterValue(), std::nullopt);
+}
+
+TEST_F(Listening, AHeldNoteIsAClickOfItsKeyOnlyWhileANoteIsWaitedFor) {
+    turnOn();
+    harness->hear(Mi);  // before any note
+    EXPECT_TRUE(recorded.sounds.empty());
+    EXPECT_EQ(state().WrongCount + state().CorrectCount, 0);
+
+    draw(0.3f);  // mi
+    harness->hear(Re);
+    EXPECT_EQ(lastSound(), sound(2));
+    EXPECT_EQ(state().WrongCount, 1);
+    EXPECT_TRUE(harness->shownPressed(white(2)));
+    EXPECT_EQ(harness->notices().back(), "ho sentito re, sbagliato, risposte errate: 1");
+    // A black key answers nothing, as a click on it; it is shown and told.
+    recorded.sounds.clear();
+    harness->hear(DoSharp);
+    EXPECT_TRUE(recorded.sounds.empty());
+    EXPECT_EQ(state().WrongCount, 1);
+    EXPECT_TRUE(harness->shownPressed(black(1)));
+    EXPECT_EQ(harness->notices().back(), "ho sentito il tasto nero tra do e re");
+    harness->hear(FaSharp);
+    EXPECT_EQ(harness->notices().back(), "ho sentito il tasto nero tra fa e sol");
+
+    harness->hear(Mi);
+    ASSERT_EQ(recorded.boxes.size(), 1u);
+    EXPECT_EQ(recorded.boxes[0].text, std::string(quintavo::SuccessMessage) + "mi");
+    EXPECT_EQ(harness->notices().back(), "ho sentito mi") << "said before the box";
+    EXPECT_EQ(state().CorrectCount, 1);
+    EXPECT_EQ(harness->focus(), NewSound);
+    // Answered: nothing more is waited for until New sound.
+    harness->hear(Si);
+    EXPECT_EQ(state().WrongCount, 1);
+    EXPECT_EQ(recorded.boxes.size(), 1u);
+    // A click still answers, listening or not.
+    draw(0.8f);  // si
+    harness->click(white(7));
+    EXPECT_EQ(state().CorrectCount, 2);
+}
+
+TEST_F(Listening, DoIsDoAltoWhileDoAltoIsTheNoteToFindElseDoBasso) {
+    turnOn();
+    for (const auto& [r, key] : {std::pair{0.95f, 8}, std::pair{0.05f, 1}}) {
+        SCOPED_TRACE(key);
+        recorded.sounds.clear();
+        draw(r);
+        harness->hear(Do);
+        EXPECT_EQ(recorded.sounds.front(), sound(key));
+        EXPECT_EQ(recorded.boxes.back().text, std::string(quintavo::SuccessMessage) + "do");
+    }
+    EXPECT_EQ(state().CorrectCount, 2);
+    EXPECT_EQ(state().WrongCount, 0);
+}
+
+TEST_F(Listening, NothingIsHeardWhileABoxIsOpenOrWithListeningOff) {
+    turnOn();
+    draw(0.3f);  // mi
+    recorded.onBox = [&](const Box&) { harness->hear(Re); };
+    harness->clickMenu("help");
+    recorded.onBox = nullptr;
+    EXPECT_EQ(state().WrongCount, 0);
+    harness->clickMenu(layout::ListeningEntry);
+    harness->hear(Re);
+    harness->hear(Mi);
+    EXPECT_EQ(state().WrongCount + state().CorrectCount, 0);
+}
+
+TEST_F(Listening, AMicrophoneThatFailsTurnsListeningOffAndSaysWhy) {
+    turnOn();
+    harness->click(white(4));
+    EXPECT_EQ(harness->focus(), white(4));
+    harness->microphoneFails("nessun microfono collegato");
+    ASSERT_EQ(recorded.boxes.size(), 1u);
+    EXPECT_EQ(recorded.boxes[0].kind, Box::Warning);
+    EXPECT_EQ(recorded.boxes[0].text, "Non sento il microfono: nessun microfono collegato");
+    EXPECT_FALSE(harness->checked(layout::ListeningEntry));
+    EXPECT_EQ(harness->meterValue(), std::nullopt);
+    EXPECT_EQ(recorded.microphoneClosed, 1);
+    EXPECT_FALSE(recorded.listeningOn);
+    EXPECT_EQ(harness->focus(), white(4)) << "back where it was";
+    harness->microphoneFails("di nuovo");  // a second report of the same fault
+    EXPECT_EQ(recorded.boxes.size(), 1u);
+}
+
+class ListeningLeftOn : public Listening {
+protected:
+    void SetUp() override {
+        recorded.listeningOn = true;
+        start();
+    }
+};
+
+TEST_F(ListeningLeftOn, IsOnAtTheStartWhenTheLastRunLeftItOn) {
+    EXPECT_TRUE(harness->checked(layout::ListeningEntry));
+    EXPECT_EQ(harness->meterValue(), 0);
+    EXPECT_EQ(recorded.microphoneOpened, 1);
+    EXPECT_EQ(harness->focus(), NewSound);
 }
 
 }  // namespace

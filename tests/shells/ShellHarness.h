@@ -33,6 +33,11 @@ public:
     void press(window::Key key, window::Modifiers modifiers) { press(key, modifiers, 0); }
     virtual void pressSpace(int held = 0) = 0;  // the toolkit's own key of a button
     virtual void tick() = 0;  // Timer1's tick, as the toolkit delivers it
+    // What the microphone hears, as the shell's microphone delivers it to
+    // the window: a note held, by its pitch class; the level; a failure.
+    virtual void hear(int pitchClass) = 0;
+    virtual void hearLevel(double level) = 0;
+    virtual void microphoneFails(const std::string& reason) = 0;
 
     // What the toolkit shows.
     virtual std::optional<focus::Control> focus() = 0;
@@ -40,6 +45,10 @@ public:
     virtual std::string name(const layout::Element& element) = 0;  // as a screen reader reads it
     virtual std::string description(const layout::Element& element) = 0;
     virtual std::vector<std::string> notices() = 0;  // said so far, as a screen reader heard them
+    virtual bool checked(std::string_view entry) = 0;  // a menu entry's state, as a screen reader reads it
+    // The meter's value in percent as a screen reader reads it; none while it is hidden.
+    virtual std::optional<int> meterValue() = 0;
+    virtual bool shownPressed(const focus::Control& button) = 0;  // as the player sees it now
     // Where the toolkit put an element, in pixels of the window's client
     // area; an element of the staff too, inside it.
     virtual layout::Rect place(const layout::Element& element) = 0;

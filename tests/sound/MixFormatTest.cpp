@@ -1,8 +1,9 @@
 // The player's samples in a device's own mix format: every channel the
 // same, the level kept, the rate changed without changing the pitch or the
-// length.
+// length; and a microphone's frames in such a format back as mono.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <ostream>
@@ -79,6 +80,28 @@ TEST_P(MixFormatTest, AToneKeepsItsPitch) {
     EXPECT_NEAR(upward, 441, 1);
 }
 
+TEST_P(MixFormatTest, AMicrophonesFramesComeBackAsMonoAtTheirPitchAndLevel) {
+    const MixFormat& f = GetParam().format;
+    std::vector<std::int16_t> tone(44100);
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = static_cast<std::int16_t>(10000 * std::sin(2 * 3.14159265358979 * 441 * static_cast<double>(i) / 44100));
+    const auto frames = sound::toMixFormat(samplesOf(tone), f);
+    std::vector<float> mono;
+    sound::appendMono(frames, f, mono);
+    ASSERT_EQ(mono.size(), frames.size() / f.frameBytes());
+    if (f.rate == 44100) {
+        for (std::size_t i = 0; i < mono.size(); ++i) ASSERT_NEAR(mono[i], tone[i] / 32768.0, 1e-4) << "frame " << i;
+    }
+    int upward = 0;
+    float peak = 0;
+    for (std::size_t i = 1; i < mono.size(); ++i) {
+        upward += mono[i - 1] < 0 && mono[i] >= 0;
+        peak = std::max(peak, std::abs(mono[i]));
+    }
+    EXPECT_NEAR(upward, 441, 1);
+    EXPECT_NEAR(peak, 10000 / 32768.0, 0.005);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Formats, MixFormatTest,
     ::testing::Values(FormatCase{"ThePlayersOwn", MixFormat{}},
@@ -91,6 +114,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MixFormat, ThePlayersOwnFormatIsTheSameBytes) {
     const auto in = samplesOf({1, -2, 300, -32768, 32767});
     EXPECT_EQ(sound::toMixFormat(in, MixFormat{}), in);
+}
+
+TEST(MixFormat, MonoIsTheMeanOfTheChannelsAddedAfterWhatWasThereAndAFrameCutShortIsLeftOut) {
+    const float stereo[] = {0.5f, -0.5f, 1.0f, 0.0f, -0.25f, -0.75f, 0.9f};  // three frames and half of a fourth
+    std::vector<std::uint8_t> floats(sizeof stereo);
+    std::memcpy(floats.data(), stereo, sizeof stereo);
+    std::vector<float> mono{9.0f};
+    sound::appendMono(floats, MixFormat{48000, 2, MixFormat::Sample::Float32}, mono);
+    EXPECT_EQ(mono, (std::vector<float>{9.0f, 0.0f, 0.5f, -0.5f}));
+
+    mono.clear();
+    sound::appendMono(samplesOf({16384, 16384, -32768, 0, 3}), MixFormat{44100, 2, MixFormat::Sample::Int16}, mono);
+    EXPECT_EQ(mono, (std::vector<float>{0.5f, -0.5f}));
 }
 
 TEST(MixFormat, NothingGivesNothing) {

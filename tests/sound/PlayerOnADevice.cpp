@@ -120,19 +120,26 @@ protected:
     }
 };
 
-TEST_F(OnADevice, ASoundIsPlayedWhole) {
-    const std::string pcm = testfiles::tone(0.4, High);
+// A short sound, and one longer than any device's buffer, which the output
+// goes on writing while nobody asks anything of it.
+class SoundOnADevice : public OnADevice, public ::testing::WithParamInterface<double> {};
+
+TEST_P(SoundOnADevice, IsPlayedWhole) {
+    const double seconds = GetParam();
+    const std::string pcm = testfiles::tone(seconds, High);
     const double asked = play(wav("a.wav", pcm));
-    std::this_thread::sleep_for(1000ms);
-    const Span a = spanOf(heardIn(1.5), High);
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds + 0.6));
+    const Span a = spanOf(heardIn(seconds + 1.1), High);
     ASSERT_TRUE(a.any()) << "nothing reached the device";
     EXPECT_LT(a.start() - asked, Onset);
     if (const auto runs = device->runs()) {
         expectPartThenWhole(*runs, {}, samplesOf(pcm));
     } else {
-        EXPECT_TRUE(a.whole(0.4)) << "0.4 s of it, heard for " << a.heard << " blocks of 10 ms";
+        EXPECT_TRUE(a.whole(seconds)) << seconds << " s of it, heard for " << a.heard << " blocks of 10 ms";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(ShortAndLong, SoundOnADevice, ::testing::Values(0.4, 1.2));
 
 TEST_F(OnADevice, ANewSoundCutsOffTheOneStillPlaying) {
     const std::string first = testfiles::tone(1.0, Low), second = testfiles::tone(0.4, High);

@@ -95,11 +95,15 @@ class SoundOnlyPlatform : public desktop::DesktopPlatform {
 public:
     SoundOnlyPlatform()
         : DesktopPlatform([](window::Controller&) -> window::Shell& { std::abort(); },
-                          [] { return std::make_unique<sound::ModuleOutputs>(); }) {}
+                          [] { return std::make_unique<sound::ModuleOutputs>(); },
+                          []() -> std::unique_ptr<sound::SoundCapture> { std::abort(); },
+                          [](std::function<void()>) { std::abort(); }) {}
     std::string programFolder() override { return {}; }
     std::string recordsDirectory() override { return {}; }
     float timeOfDay() override { return 0; }
     quintavo::CalendarDate today() override { return {}; }
+    bool listeningWasOn() override { return false; }
+    void rememberListening(bool) override { std::abort(); }
 
 protected:
     void showMessage(const window::Box&) override { std::abort(); }

@@ -41,6 +41,11 @@ EM_JS(void, harness_key, (const char* name, bool shift, bool control, bool alt, 
   if (key === " " && up && target().matches("button:not(:disabled)")) target().click();
 });
 EM_JS(void, harness_tick, (), { Bridge.tick(); });
+// What the microphone hears, handed on as microphone.js hands on what its
+// listener decides and what it hears of the device.
+EM_JS(void, harness_hear, (int pitch_class), { Bridge.heard(pitch_class); });
+EM_JS(void, harness_hear_level, (double level), { Bridge.level(level); });
+EM_JS(void, harness_microphone_fails, (const char* reason), { Bridge.microphoneFailed(UTF8ToString(reason)); });
 // An element's place in the window's client area, in its own pixels, as
 // the page lays it out before scaling the whole.
 EM_JS(void, harness_place, (const char* key, int* rect), {
@@ -69,13 +74,19 @@ EM_JS(char*, harness_element_at, (int x, int y), {
   return pointer;
 });
 EM_JS(char*, harness_read, (const char* key, int what), {
-  const el = key ? GameWindow.el(UTF8ToString(key)) : null;
+  const el = key && what !== 5 ? GameWindow.el(UTF8ToString(key)) : null;
   let text = "";
   if (what === 0) text = document.activeElement && document.activeElement.dataset.key || "";
   if (what === 1) text = el.disabled ? "" : "enabled";
   if (what === 2) text = el.getAttribute("aria-label") ?? el.textContent.trim();
   if (what === 3) text = el.getAttribute("aria-description") ?? el.title ?? "";
   if (what === 4) text = heardNotices.join("\n");
+  if (what === 5) {
+    const entry = document.querySelector("[data-entry=" + JSON.stringify(UTF8ToString(key)) + "]");
+    text = entry.getAttribute("role") === "menuitemcheckbox" && entry.getAttribute("aria-checked") === "true" ? "on" : "";
+  }
+  if (what === 6) text = el.hidden || el.getAttribute("role") !== "meter" ? "" : el.getAttribute("aria-valuenow");
+  if (what === 7) text = el.matches(".pressed:not(:disabled)") ? "pressed" : "";
   const size = lengthBytesUTF8(text) + 1;
   const pointer = _malloc(size);
   stringToUTF8(text, pointer, size);
@@ -89,7 +100,7 @@ namespace {
 using Platform = RecordingPlatform<records::WithRecordFiles<web::WebPlatform>>;
 Platform* current = nullptr;  // the harness's platform, which the page's events reach
 
-enum What { Focus, Enabled, Name, Description, Notices };
+enum What { Focus, Enabled, Name, Description, Notices, Checked, MeterValue, Pressed };
 
 std::string read(What what, const std::string& key = {}) {
     char* text = harness_read(key.empty() ? nullptr : key.c_str(), what);
@@ -123,6 +134,9 @@ public:
     }
     void pressSpace(int held) override { harness_key(" ", false, false, false, false, held); }
     void tick() override { harness_tick(); }
+    void hear(int pitchClass) override { harness_hear(pitchClass); }
+    void hearLevel(double level) override { harness_hear_level(level); }
+    void microphoneFails(const std::string& reason) override { harness_microphone_fails(reason.c_str()); }
 
     std::optional<focus::Control> focus() override {
         const std::string key = read(Focus);
@@ -144,6 +158,13 @@ public:
         }
         return heard;
     }
+    bool checked(std::string_view entry) override { return !read(Checked, std::string(entry)).empty(); }
+    std::optional<int> meterValue() override {
+        const std::string value = read(MeterValue, std::string(layout::MicrophoneMeter));
+        if (value.empty()) return std::nullopt;
+        return std::atoi(value.c_str());
+    }
+    bool shownPressed(const focus::Control& button) override { return !read(Pressed, keyOf(button)).empty(); }
 
     layout::Rect place(const layout::Element& e) override {
         int rect[4]{};

@@ -15,8 +15,10 @@ export function profile() { return mkdtempSync(join(tmpdir(), 'quintavo-web-'));
 
 // A browser of the kind, on a profile of its own (kept across a relaunch
 // when given). `blockStorage`: the browser's own setting that keeps every
-// site from storing data.
-export async function launch(kind, { userDataDir = profile(), blockStorage = false } = {}) {
+// site from storing data. `args` (Chromium's) and `prefs` (Firefox's) come
+// on top, and `env` is the browser's environment.
+export async function launch(kind, { userDataDir = profile(), blockStorage = false, args = [], prefs = {},
+  env = process.env } = {}) {
   if (kind === 'chromium') {
     if (blockStorage) {
       mkdirSync(join(userDataDir, 'Default'), { recursive: true });
@@ -25,8 +27,8 @@ export async function launch(kind, { userDataDir = profile(), blockStorage = fal
     }
     return puppeteer.launch({
       browser: 'chrome', executablePath: Browsers.chromium, headless: true, userDataDir,
-      args: [...(process.getuid() === 0 ? ['--no-sandbox'] : []), '--allow-file-access-from-files'],
-      ignoreDefaultArgs: ['--mute-audio'],
+      args: [...(process.getuid() === 0 ? ['--no-sandbox'] : []), '--allow-file-access-from-files', ...args],
+      ignoreDefaultArgs: ['--mute-audio'], env,
     });
   }
   return puppeteer.launch({
@@ -34,7 +36,9 @@ export async function launch(kind, { userDataDir = profile(), blockStorage = fal
     extraPrefsFirefox: {
       'media.autoplay.default': 0,
       ...(blockStorage ? { 'network.cookie.cookieBehavior': 2 } : {}),
+      ...prefs,
     },
+    env,
   });
 }
 

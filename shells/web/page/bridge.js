@@ -8,26 +8,39 @@
 // The game's stack is never entered twice: while it waits (in a box, or
 // for the browser's storage) events are not forwarded and a tick of Timer1
 // is kept; a box that waits takes the tick and runs it on its own stack,
-// and a game that is not waiting takes it as soon as it is done.
+// and a game that is not waiting takes it as soon as it is done. A note
+// heard by the microphone is an event like a click; a failure of the
+// microphone is kept, as a tick is, until the game is free.
 const Bridge = (() => {
   let waiting = false;
   let ended = false;
   let timer = null;
   let tickDue = false;
   let boxWaiting = null;  // resumes the box that waits: true for a tick due, false once it closed
+  let failure = null;     // why the microphone stopped, kept until the game is free
   let altAlone = false;   // Alt is down, and no other key came since
 
-  // Runs one event of the game, and then any tick that came meanwhile.
+  // Runs one event of the game, and then what came meanwhile.
   function enter(call) {
     if (waiting || ended) return;
     call();
-    deliverTick();
+    deliverKept();
   }
 
-  function deliverTick() {
-    while (tickDue && !waiting && !ended) {
-      tickDue = false;
-      _web_tick();
+  // A tick due, then a failure of the microphone, while the game is free.
+  function deliverKept() {
+    for (;;) {
+      if (waiting || ended) return;
+      if (tickDue) {
+        tickDue = false;
+        _web_tick();
+      } else if (failure !== null) {
+        const why = failure;
+        failure = null;
+        _web_microphone_failed(given(why));
+      } else {
+        return;
+      }
     }
   }
 
@@ -112,9 +125,70 @@ const Bridge = (() => {
   function tick() {
     if (ended) return;
     tickDue = true;
-    if (!waiting) return deliverTick();
+    if (!waiting) return deliverKept();
     if (boxWaiting) boxWaiting(true);
   }
+
+  /*
+   * void web_heard(int pitchClass);
+   * A note the microphone heard held, by its pitch class, 0 (do) to 11 (si)
+   * (microphone.js): as a click, only while the game is free.
+   */
+  function heard(pitchClass) { enter(() => _web_heard(pitchClass)); }
+
+  /*
+   * void web_level(double level);
+   * How loud the microphone hears, 0 to 1, a few times a second
+   * (microphone.js). Only the meter changes, so this may come at any time.
+   */
+  function level(loudness) { if (!ended) _web_level(loudness); }
+
+  /*
+   * void web_microphone_failed(char* reason);
+   * The microphone could not be had, or stopped (microphone.js): why, in
+   * Italian. Kept until the game is free, once.
+   */
+  function microphoneFailed(reason) {
+    if (ended || failure !== null) return;
+    failure = reason;
+    deliverKept();
+  }
+
+  /*
+   * bool web_microphone_started(double sampleRate);
+   * A capture begins, at the AudioContext's rate (microphone.js): false if
+   * the listener cannot hear that rate. Only the listener hears these and
+   * the blocks, never the game: they may come at any time.
+   */
+  function microphoneStarted(sampleRate) { return !!_web_microphone_started(sampleRate); }
+
+  /*
+   * float* web_microphone_samples(int count);
+   * int web_microphone_block(int count, double at);
+   * Each block of the microphone's samples, mono, its last sample heard at
+   * `at` on the AudioContext's clock (microphone.js): written where the
+   * shell says, then heard. Gives the pitch class of a note held, or -1.
+   */
+  function microphoneBlock(samples, at) {
+    if (ended) return -1;
+    const place = _web_microphone_samples(samples.length);  // first: it may grow the memory
+    HEAPF32.set(samples, place >> 2);
+    return _web_microphone_block(samples.length, at);
+  }
+
+  /*
+   * double web_microphone_level();
+   * After a block (microphone.js): how loud it was, 0 to 1.
+   */
+  function microphoneLevel() { return _web_microphone_level(); }
+
+  /*
+   * void web_sound_started(double at, double seconds);
+   * Each of the game's sounds as it starts (sound.js), on the AudioContext's
+   * clock, with the output's delays: no note is an answer while it plays
+   * and rings out. It comes inside the game's own call.
+   */
+  function soundStarted(at, seconds) { _web_sound_started(at, seconds); }
 
   // Timer1, as the shell switches it (imports.js).
   function startTimer(milliseconds) {
@@ -139,7 +213,7 @@ const Bridge = (() => {
       if (sync) return wakeUp(value);
       waiting = false;
       wakeUp(value);
-      deliverTick();
+      deliverKept();
     });
     sync = false;
     if (!done) waiting = true;
@@ -168,6 +242,7 @@ const Bridge = (() => {
   function end() {
     ended = true;
     stopTimer();
+    Microphone.close();
     Boxes.closeAll();
     for (const button of document.querySelectorAll('#stage button')) button.disabled = true;
     const over = document.getElementById('over');
@@ -183,5 +258,8 @@ const Bridge = (() => {
     document.getElementById('again').addEventListener('click', () => location.reload());
   }
 
-  return { start, listen, click, menu, refocus, focusArrived, tick, startTimer, stopTimer, wait, waitBox, end };
+  return {
+    start, listen, click, menu, refocus, focusArrived, tick, heard, level, microphoneFailed, microphoneStarted,
+    microphoneBlock, microphoneLevel, soundStarted, startTimer, stopTimer, wait, waitBox, end,
+  };
 })();

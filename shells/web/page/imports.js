@@ -102,6 +102,28 @@ mergeInto(LibraryManager.library, {
   web_say: function(notice) { GameWindow.say(text(notice)); },
 
   /*
+   * void web_set_level(const char* key, double level);
+   * While the game listens by ear: the meter's level, 0 to 1, each time it
+   * moves by a percent.
+   */
+  web_set_level__deps: ['$text'],
+  web_set_level: function(key, level) { GameWindow.setLevel(text(key), level); },
+
+  /*
+   * void web_show_pressed(const char* key, int milliseconds);
+   * For the key of a note heard by the microphone: shown pressed for a moment.
+   */
+  web_show_pressed__deps: ['$text'],
+  web_show_pressed: function(key, milliseconds) { GameWindow.showPressed(text(key), milliseconds); },
+
+  /*
+   * void web_set_checked(const char* entry, bool on);
+   * When listening by ear goes on or off: its menu entry's check mark.
+   */
+  web_set_checked__deps: ['$text'],
+  web_set_checked: function(entry, on) { Menu.setChecked(text(entry), !!on); },
+
+  /*
    * void web_start_timer(int milliseconds);
    * void web_stop_timer();
    * When the game switches Timer1 on, for the countdown, and off, while
@@ -141,6 +163,25 @@ mergeInto(LibraryManager.library, {
    */
   web_play__deps: ['$text'],
   web_play: function(name) { Sounds.play(text(name)); },
+
+  /*
+   * void web_microphone_open();
+   * void web_microphone_close();
+   * When listening by ear is turned on (from its menu entry, or at the start
+   * as the last run left it) and off (by its entry, after a failure). The
+   * browser asks the player first.
+   */
+  web_microphone_open: function() { Microphone.open(); },
+  web_microphone_close: function() { Microphone.close(); },
+
+  /*
+   * bool web_listening_was_on();
+   * void web_remember_listening(bool on);
+   * As the window is first shown: whether the last run in this browser
+   * listened; each time listening goes on or off, kept for the next.
+   */
+  web_listening_was_on: function() { return Microphone.wasOn(); },
+  web_remember_listening: function(on) { Microphone.remember(!!on); },
 
   /*
    * char* web_record_begin();

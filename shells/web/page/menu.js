@@ -1,5 +1,6 @@
-// The menu bar as an ARIA menubar: its entries are menuitems; an entry
-// that opens a list shows it below itself. A command closes the list and
+// The menu bar as an ARIA menubar: its entries are menuitems, a checkable
+// one a menuitemcheckbox whose check mark is its state; an entry that
+// opens a list shows it below itself. A command closes the list and
 // gives the focus back to the window before it runs, as a desktop menu does.
 // F10 reaches the bar from the keyboard; Escape goes back.
 const Menu = (() => {
@@ -24,16 +25,24 @@ const Menu = (() => {
     entry.list.hidden = false;
     entry.item.setAttribute('aria-expanded', 'true');
     open = entry;
-    entry.list.querySelector('[role=menuitem]').focus();
+    entry.list.querySelector('[role^=menuitem]').focus();
   }
 
   function menuitem(m) {
     const item = document.createElement('button');
     item.type = 'button';
-    item.setAttribute('role', 'menuitem');
+    item.setAttribute('role', m.checkable ? 'menuitemcheckbox' : 'menuitem');
     item.tabIndex = -1;
     item.textContent = m.caption;
     item.dataset.entry = m.name;
+    if (m.checkable) {
+      const check = document.createElement('span');
+      check.className = 'check';
+      check.setAttribute('aria-hidden', 'true');  // the state says it
+      check.textContent = '\u2713';
+      item.prepend(check);
+      item.setAttribute('aria-checked', 'false');
+    }
     item.addEventListener('click', () => {
       if (m.opensList) return open && open.item === item ? backToWindow() : openList(entries.get(m.name));
       backToWindow();
@@ -78,7 +87,7 @@ const Menu = (() => {
   }
 
   function keys(event) {
-    const item = event.target.closest('[role=menuitem]');
+    const item = event.target.closest('[role^=menuitem]');
     if (!item) return;
     const inList = open && open.list.contains(item);
     const step = (list, by) => {
@@ -121,10 +130,12 @@ const Menu = (() => {
     event.stopPropagation();
   }
 
+  function setChecked(name, on) { bar.querySelector(`[data-entry="${name}"]`).setAttribute('aria-checked', String(on)); }
+
   function focusBar() {
     closeList();
     items[0].focus();
   }
 
-  return { build, focusBar, contains: (node) => bar && bar.contains(node) };
+  return { build, focusBar, setChecked, contains: (node) => bar && bar.contains(node) };
 })();

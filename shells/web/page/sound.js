@@ -2,7 +2,9 @@
 // suoni/SoundNames.txt) through Web Audio: fetched and decoded once at load;
 // each play a new buffer source that cuts off the one before, as on the
 // desktop. The browser keeps the context suspended until the player's first
-// gesture (the name prompt's OK is one), which resumes it.
+// gesture (the name prompt's OK is one), which resumes it. Its clock is the
+// microphone's too (microphone.js): each sound is told to the listener as
+// it starts, so that the game's own note is never taken for an answer.
 const Sounds = (() => {
   const buffers = new Map();
   let context = null;
@@ -46,7 +48,12 @@ const Sounds = (() => {
     };
     source.start();
     playing = source;
+    // On its way to the speakers after the context's own delays, which a browser may not tell.
+    Bridge.soundStarted(context.currentTime, buffer.duration + (context.baseLatency || 0) + (context.outputLatency || 0));
   }
 
-  return { load, play };
+  // The page's one AudioContext, if the browser has Web Audio.
+  function audio() { return context; }
+
+  return { load, play, audio };
 })();

@@ -1,7 +1,7 @@
 // The window as elements of the page, built from the layout tables that
 // the game hands over (web_build): buttons, keys, labels, lines and note
-// heads at their places, the staff panel, the tiled ground; the whole
-// window scaled as one to fit the browser's window.
+// heads at their places, the staff panel, the microphone's meter, the
+// tiled ground; the whole window scaled as one to fit the browser's window.
 const GameWindow = (() => {
   const elements = new Map();  // key -> the element on the page
   const designs = new Map();   // key -> the element's row of the tables
@@ -75,6 +75,16 @@ const GameWindow = (() => {
         el.style.backgroundColor = colour(e.colour);
         el.style.borderWidth = layout.pictureBoxBorder + 'px';
         if (e.picture) el.append(picture(e.picture));
+      } else if (e.kind === 'meter') {
+        // A sunken white box that fills from its bottom in its colour; a
+        // reader reads its value in percent.
+        const fill = document.createElement('div');
+        fill.className = 'fill';
+        fill.style.backgroundColor = colour(e.colour);
+        el.append(fill);
+        el.setAttribute('aria-valuemin', '0');
+        el.setAttribute('aria-valuemax', '100');
+        el.setAttribute('aria-valuenow', '0');
       }
     }
     if (e.kind !== 'button') el.style.cursor = e.kind === 'picture' ? 'default' : 'inherit';
@@ -149,6 +159,24 @@ const GameWindow = (() => {
 
   function setCaption(key, text) { el(key).textContent = text; }
 
+  function setLevel(key, level) {
+    const meter = el(key);
+    meter.firstChild.style.transform = 'scaleY(' + level + ')';  // the compositor's alone: no layout, no paint
+    meter.setAttribute('aria-valuenow', String(Math.round(level * 100)));
+  }
+
+  // Pressed as a click shows it, for a moment; again, for a moment from now.
+  const pressedUntil = new Map();  // key -> the timer that lets it go
+  function showPressed(key, milliseconds) {
+    const button = el(key);
+    clearTimeout(pressedUntil.get(key));
+    button.classList.add('pressed');
+    pressedUntil.set(key, setTimeout(() => {
+      button.classList.remove('pressed');
+      pressedUntil.delete(key);
+    }, milliseconds));
+  }
+
   function textWidth(key, text) {
     const probe = el(key).cloneNode(false);
     probe.style.width = 'auto';
@@ -199,5 +227,5 @@ const GameWindow = (() => {
 
   function setFocus(key) { el(key).focus(); }
 
-  return { build, el, setEnabled, setCaption, textWidth, place, tile, show, tell, say, setFocus };
+  return { build, el, setEnabled, setCaption, setLevel, showPressed, textWidth, place, tile, show, tell, say, setFocus };
 })();

@@ -2,6 +2,7 @@
 // context, in a process of its own, that reads each event's object through
 // MSAA and writes a line for it to the file it is given, until it is ended:
 //   focus|live|name|description <TAB> role <TAB> name <TAB> description
+// and for a menu item that is checked, as a reader says it, <TAB> checked.
 // With --where, the reader's "where am I": the control that has the focus in
 // the foreground window, read through MSAA, in the same form. With --box,
 // its "read the window" of a box in the foreground: its title and each of
@@ -38,11 +39,14 @@ void CALLBACK heard(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG objectId, LONG c
     VARIANT child{};
     if (FAILED(AccessibleObjectFromEvent(hwnd, static_cast<DWORD>(objectId), static_cast<DWORD>(childId), &object, &child)))
         return;
-    VARIANT role{};
+    VARIANT role{}, state{};
     object->get_accRole(child, &role);
-    std::fprintf(out, "%s\t%ld\t%s\t%s\n", kind, role.vt == VT_I4 ? role.lVal : 0L,
+    object->get_accState(child, &state);
+    const bool checked = role.vt == VT_I4 && role.lVal == ROLE_SYSTEM_MENUITEM && state.vt == VT_I4 &&
+                         (state.lVal & STATE_SYSTEM_CHECKED);
+    std::fprintf(out, "%s\t%ld\t%s\t%s%s\n", kind, role.vt == VT_I4 ? role.lVal : 0L,
                  text(object, child, &IAccessible::get_accName).c_str(),
-                 text(object, child, &IAccessible::get_accDescription).c_str());
+                 text(object, child, &IAccessible::get_accDescription).c_str(), checked ? "\tchecked" : "");
     std::fflush(out);
     VariantClear(&child);
     object->Release();

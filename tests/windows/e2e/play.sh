@@ -3,12 +3,14 @@
 # silently into a fresh prefix, whole runs played with the mouse and the
 # keyboard as a child plays them, the record files checked byte for byte,
 # a family's old record carried over, the close box, and the uninstaller,
-# which leaves the record where it is.
+# which leaves the record where it is; and what the game has loaded by the
+# time its name prompt shows.
 #
-# usage: play.sh SETUP.exe CLIENT_ORIGIN.exe
+# usage: play.sh SETUP.exe CLIENT_ORIGIN.exe LOADED_MODULES.exe
 set -euo pipefail
 setup=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 origin_tool=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+modules_tool=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../lib.sh"
 
@@ -46,12 +48,23 @@ menu_keys() {
     xdotool key --delay 300 F10 Down "$@"
 }
 exit_by_menu() {
-    menu_keys "$1" Right Right Right Right Right Right Return  # Esci, the last entry
+    menu_keys "$1" Right Right Right Right Right Right Right Return  # Esci, the last entry
     confirm "$(wait_for "$FAREWELL")"
 }
 
 echo "first run: a name with letters beyond ASCII, two right answers, Esci"
 start
+# The name prompt shows before anything that only what follows it needs:
+# no screen reader's module, no COM automation, no shell folders, no
+# picture decoder, no UI Automation, no sound device. (Wine's own input
+# methods load ole32 for any focused window, and its theme msimg32 to draw
+# the prompt's buttons: those are the prompt's.)
+wait_for "$BOX" >/dev/null
+loaded=$(wine "$modules_tool" Quintavo | tr -d '\r') || fail "the modules of the game at its name prompt could not be read"
+grep -qx quintavo.exe <<<"$loaded" && grep -qx user32.dll <<<"$loaded" || fail "the game's modules read as: $loaded"
+for dll in oleacc.dll oleaut32.dll shell32.dll windowscodecs.dll uiautomationcore.dll mmdevapi.dll; do
+    ! grep -qx "$dll" <<<"$loaded" || fail "$dll is loaded before the name prompt shows"
+done
 main=$(enter "Zoë Niccolò")
 geometry
 [ "$client_width x $client_height" = "813 x 523" ] || fail "the client area is $client_width x $client_height"

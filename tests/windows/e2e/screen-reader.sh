@@ -56,7 +56,7 @@ said | grep -qP '^focus\t40\tPentagramma\tsul pentagramma: do basso$' ||
 said | grep -qP '^focus\t\d+\t\t' && fail "a control without a name took the focus: $(said | grep -P '^focus\t\d+\t\t')"
 
 # Esci, the last entry of the menu bar; the run of one right answer is the first record.
-xdotool key --delay 300 F10 Down Right Right Right Right Right Right Return
+xdotool key --delay 300 F10 Down Right Right Right Right Right Right Right Return
 confirm "$(wait_for "$FAREWELL")"
 box=$(wait_for "$BOX")
 sleep 0.5

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Every sound of the Windows program reaches the sink whole, at the game's
 # own stream settings, on a busy machine: the game runs under Wine on a
-# private PulseAudio null sink (with-sink.sh) with two CPUs of its own that
-# two busy loops share with it, past its name prompt, and a child clicks
+# private null sink of PulseAudio, or of PipeWire with
+# QUINTAVO_SINK_SERVER=pipewire (with-sink.sh), with two CPUs of its own
+# that two busy loops share with it, past its name prompt, and a child clicks
 # white keys 9, 10 and 11 in turn, each a quiet after the end of the
 # previous key's sound: just before the player lets its stream go, and
 # from 0.5 to 1.6 s after, where a new stream begins each sound. The
@@ -59,6 +60,10 @@ click_key() {
 # Each sound's file lasts 1.5 s; the player lets its stream go 0.1 s after.
 length=$(python3 -c "import wave; w = wave.open('$(dirname "$game")/suoni/9.wav'); print(w.getnframes() / w.getframerate())")
 quiets=(1.0 0.05 0.5 1.1 1.2 1.3 1.4 1.5 1.6 0.8 1.25 1.45)
+# On PipeWire they go round three times: there a stream that Wine's driver
+# passes on only at its periods loses a cycle to silence in about one sound
+# in thirty, which a dozen sounds miss more often than not.
+[ "${QUINTAVO_SINK_SERVER:-}" = pipewire ] && quiets=("${quiets[@]}" "${quiets[@]}" "${quiets[@]}")
 clicks=()
 key=9
 last=$(now)

@@ -1,12 +1,18 @@
 // The Win32 window under Wine, for the window's conformance tests: clicks
 // as the mouse's button messages reach a control, keys as the program's
-// message loop hands them on, names read by an MSAA client, and the notices
-// heard through a WinEvent hook, out of context, as a screen reader listens.
+// message loop hands them on, the microphone's news posted as its thread
+// posts them, names, states and values read by an MSAA client, and the
+// notices heard through a WinEvent hook, out of context, as a screen reader
+// listens.
 #include <windows.h>
 #include <oleacc.h>
 
 #include <algorithm>
 #include <iterator>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
 
 #include "shells/win32/Text.h"
 #include "shells/win32/Win32Platform.h"
@@ -34,6 +40,49 @@ std::string accessibleText(HWND hwnd, bool description) {
     std::string result = SUCCEEDED(read) && text ? utf8(text) : std::string();
     SysFreeString(text);
     return result;
+}
+
+// Holds an object an MSAA client was given.
+struct Held {
+    IAccessible* object = nullptr;
+    ~Held() {
+        if (object) object->Release();
+    }
+};
+
+VARIANT childOf(long id) {
+    VARIANT child{};
+    child.vt = VT_I4;
+    child.lVal = id;
+    return child;
+}
+
+std::string nameOf(IAccessible* object, long id) {
+    BSTR name = nullptr;
+    std::string result = SUCCEEDED(object->get_accName(childOf(id), &name)) && name ? utf8(name) : std::string();
+    SysFreeString(name);
+    return result;
+}
+
+// The state of the menu item named `caption`, found as a client walks a
+// menu: each child, and each child's own menu; none when there is none.
+std::optional<long> menuItemState(IAccessible* menu, const std::string& caption) {
+    long count = 0;
+    if (FAILED(menu->get_accChildCount(&count))) return std::nullopt;
+    for (long id = 1; id <= count; ++id) {
+        VARIANT role{}, state{};
+        if (nameOf(menu, id) == caption && SUCCEEDED(menu->get_accRole(childOf(id), &role)) && role.vt == VT_I4 &&
+            role.lVal == ROLE_SYSTEM_MENUITEM && SUCCEEDED(menu->get_accState(childOf(id), &state)) && state.vt == VT_I4)
+            return state.lVal;
+        IDispatch* dispatch = nullptr;
+        if (menu->get_accChild(childOf(id), &dispatch) != S_OK || !dispatch) continue;
+        Held list;
+        dispatch->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(&list.object));
+        dispatch->Release();
+        if (list.object)
+            if (const auto found = menuItemState(list.object, caption)) return found;
+    }
+    return std::nullopt;
 }
 
 class Win32Harness : public ShellHarness {
@@ -95,6 +144,12 @@ public:
         SendMessageW(window().hwnd(), WM_TIMER, 1, 0);
         settle();
     }
+    // As the microphone's thread hands them on: posted to the window's thread.
+    void hear(int pitchClass) override { fromAnotherThread([&] { platform_.microphoneHeard(pitchClass); }); }
+    void hearLevel(double level) override { fromAnotherThread([&] { platform_.microphoneLevel(level); }); }
+    void microphoneFails(const std::string& reason) override {
+        fromAnotherThread([&] { platform_.microphoneStopped(reason); });
+    }
 
     std::optional<focus::Control> focus() override {
         HWND focused = GetFocus();
@@ -110,6 +165,37 @@ public:
     std::vector<std::string> notices() override {
         settle();
         return heard_;
+    }
+    bool checked(std::string_view entry) override {
+        Held bar;
+        const auto caption = std::find_if(std::begin(layout::Menu), std::end(layout::Menu),
+                                          [&](const layout::MenuEntry& e) { return e.name == entry; })->caption;
+        if (FAILED(AccessibleObjectFromWindow(window().hwnd(), static_cast<DWORD>(OBJID_MENU), __uuidof(IAccessible),
+                                              reinterpret_cast<void**>(&bar.object)))) {
+            ADD_FAILURE() << "no MSAA object for the menu bar";
+            return false;
+        }
+        const auto state = menuItemState(bar.object, std::string(caption));
+        if (!state) ADD_FAILURE() << "no menu item reads " << caption;
+        return state && (*state & STATE_SYSTEM_CHECKED);
+    }
+    std::optional<int> meterValue() override {
+        Held meter;
+        if (FAILED(AccessibleObjectFromWindow(window().element(layout::MicrophoneMeter), static_cast<DWORD>(OBJID_CLIENT),
+                                              __uuidof(IAccessible), reinterpret_cast<void**>(&meter.object))))
+            return std::nullopt;
+        VARIANT state{};
+        BSTR value = nullptr;
+        if (FAILED(meter.object->get_accState(childOf(CHILDID_SELF), &state)) || state.vt != VT_I4 ||
+            (state.lVal & STATE_SYSTEM_INVISIBLE) || meter.object->get_accValue(childOf(CHILDID_SELF), &value) != S_OK)
+            return std::nullopt;
+        const std::string text = value ? utf8(value) : std::string();
+        SysFreeString(value);
+        EXPECT_TRUE(text.ends_with('%')) << "the meter's value reads " << text;
+        return std::stoi(text);
+    }
+    bool shownPressed(const focus::Control& c) override {
+        return SendMessageW(window().element(c.element, c.index), BM_GETSTATE, 0, 0) & BST_PUSHED;
     }
 
     // A window's own place where it has one; else where the window draws
@@ -136,6 +222,13 @@ public:
 
 private:
     MainWindow& window() { return platform_.window(); }
+
+    // Runs what the microphone's thread would, on a thread of its own, then the window's queue.
+    template <typename Call>
+    void fromAnotherThread(Call call) {
+        std::thread(call).join();
+        settle();
+    }
 
     // As the program's message loop: the window's keys first, then the control's.
     void loop(UINT message, WPARAM code, bool wasDown) {

@@ -9,6 +9,7 @@
 #include <oleacc.h>
 #include <objbase.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -26,6 +27,7 @@
 #include "shells/win32/MessageBoxes.h"
 #include "shells/win32/NamePrompt.h"
 #include "shells/win32/PictureFiles.h"
+#include "shells/win32/PostedCalls.h"
 #include "shells/win32/Resources.h"
 #include "shells/win32/Text.h"
 #include "shells/win32/Win32Platform.h"
@@ -378,6 +380,208 @@ TEST_F(WindowTest, APointerRestingOnAButtonIsNotTracked) {
         ASSERT_TRUE(TrackMouseEvent(&tracked));
         EXPECT_FALSE(tracked.hwndTrack == button && (tracked.dwFlags & (TME_LEAVE | TME_HOVER)));
     }
+}
+
+// Listening by ear: the meter, a key shown pressed, the menu's check mark
+// and what an MSAA client reads of them.
+TEST_F(WindowTest, TheMeterIsASunkenWhiteBoxThatFillsGreenFromItsBottomWhileShown) {
+    const layout::Element& meter = layout::find(layout::MicrophoneMeter);
+    HWND box = e(layout::MicrophoneMeter);
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(IsWindowVisible(box)) << "hidden until the game listens";
+    window.showWindow();
+    window.setVisible(meter, true);
+    RECT r{};
+    GetClientRect(box, &r);
+    EXPECT_EQ(r.right, 20);
+    EXPECT_EQ(r.bottom, 161);
+    const auto pixelAt = [&](int x, int y) {
+        UpdateWindow(box);
+        HDC dc = GetDC(box);
+        const COLORREF c = GetPixel(dc, x, y);
+        ReleaseDC(box, dc);
+        return c;
+    };
+    const COLORREF green = RGB(0, 192, 0), white = RGB(255, 255, 255);
+    EXPECT_EQ(pixelAt(0, 0), GetSysColor(COLOR_BTNSHADOW)) << "sunken: shadowed at its top left";
+    EXPECT_EQ(pixelAt(r.right - 1, r.bottom - 1), GetSysColor(COLOR_BTNHIGHLIGHT)) << "and lit at its bottom right";
+    EXPECT_EQ(pixelAt(10, r.bottom - 3), white) << "nothing heard yet";
+    const struct {
+        double level;
+        int greenFrom;  // the first row filled, inside the border
+    } levels[] = {{0.5, 80}, {1.0, 1}, {0.02, 157}, {0.0, 160}};  // of 159 rows inside
+    for (const auto& row : levels) {
+        SCOPED_TRACE(row.level);
+        window.setLevel(meter, row.level);
+        EXPECT_EQ(pixelAt(10, row.greenFrom - 1), row.greenFrom > 1 ? white : GetSysColor(COLOR_BTNSHADOW));
+        if (row.greenFrom < r.bottom - 1) {
+            EXPECT_EQ(pixelAt(10, row.greenFrom), green);
+        }
+    }
+    window.setVisible(meter, false);
+    EXPECT_FALSE(IsWindowVisible(box));
+}
+
+std::vector<DWORD> events;  // what a screen reader would be told, in-process
+void CALLBACK noteEvent(HWINEVENTHOOK, DWORD event, HWND, LONG, LONG, DWORD, DWORD) { events.push_back(event); }
+
+TEST_F(WindowTest, AnMsaaClientReadsTheMetersNameRoleAndValueAndIsToldOfNoChange) {
+    const layout::Element& meter = layout::find(layout::MicrophoneMeter);
+    window.showWindow();
+    window.setVisible(meter, true);
+    IAccessible* object = nullptr;
+    ASSERT_TRUE(SUCCEEDED(AccessibleObjectFromWindow(e(layout::MicrophoneMeter), static_cast<DWORD>(OBJID_CLIENT),
+                                                     __uuidof(IAccessible), reinterpret_cast<void**>(&object))));
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    const auto read = [&](HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*)) {
+        BSTR text = nullptr;
+        std::string result = SUCCEEDED((object->*get)(self, &text)) && text ? utf8(text) : "";
+        SysFreeString(text);
+        return result;
+    };
+    VARIANT role{};
+    object->get_accRole(self, &role);
+    EXPECT_EQ(role.lVal, ROLE_SYSTEM_PROGRESSBAR);
+    EXPECT_EQ(read(&IAccessible::get_accName), "Livello del microfono");
+    events.clear();
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_CREATE, EVENT_OBJECT_END, nullptr, noteEvent,
+                                         GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    for (double level : {0.25, 0.3, 0.42, 0.0, 0.999}) {
+        window.setLevel(meter, level);
+        pumpUntil([] { return true; });
+        EXPECT_EQ(read(&IAccessible::get_accValue), std::to_string(static_cast<int>(level * 100 + 0.5)) + "%");
+    }
+    Sleep(50);
+    pumpUntil([] { return true; });
+    UnhookWinEvent(hook);
+    object->Release();
+    EXPECT_EQ(std::count(events.begin(), events.end(), EVENT_OBJECT_VALUECHANGE), 0)
+        << "a reader would speak the room's level all the time";
+    EXPECT_EQ(std::count(events.begin(), events.end(), EVENT_OBJECT_NAMECHANGE), 0);
+}
+
+TEST_F(WindowTest, AHeardKeyShowsPressedForAMomentAndComesBackUp) {
+    window.showWindow();
+    HWND key = e("Command2", 5);
+    window.showPressed(layout::find("Command2", 5));
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_TRUE(SendMessageW(key, BM_GETSTATE, 0, 0) & BST_PUSHED);
+    ASSERT_TRUE(pumpUntil([&] { return !(SendMessageW(key, BM_GETSTATE, 0, 0) & BST_PUSHED); }));
+    const auto held = std::chrono::steady_clock::now() - began;
+    EXPECT_GE(held, std::chrono::milliseconds(layout::HeardKeyPressedMs - 20));
+    EXPECT_LT(held, std::chrono::milliseconds(layout::HeardKeyPressedMs + 300));
+    EXPECT_FALSE(SendMessageW(e("Command2", 4), BM_GETSTATE, 0, 0) & BST_PUSHED) << "only the key heard";
+}
+
+// As a reader walks the menu through MSAA: Windows' own objects for it, or,
+// under Wine, which has none, the program's, which read the same.
+TEST_F(WindowTest, AnMsaaClientReadsTheMenuBarItsListsAndTheCheckMark) {
+    IAccessible* bar = nullptr;
+    ASSERT_TRUE(SUCCEEDED(AccessibleObjectFromWindow(window.hwnd(), static_cast<DWORD>(OBJID_MENU), __uuidof(IAccessible),
+                                                     reinterpret_cast<void**>(&bar))));
+    const auto child = [](long id) {
+        VARIANT v{};
+        v.vt = VT_I4;
+        v.lVal = id;
+        return v;
+    };
+    const auto name = [&](IAccessible* menu, long id) {
+        BSTR text = nullptr;
+        std::string result = SUCCEEDED(menu->get_accName(child(id), &text)) && text ? utf8(text) : "";
+        SysFreeString(text);
+        return result;
+    };
+    const auto roleOf = [&](IAccessible* menu, long id) {
+        VARIANT role{};
+        menu->get_accRole(child(id), &role);
+        return role.lVal;
+    };
+    const auto stateOf = [&](IAccessible* menu, long id) {
+        VARIANT state{};
+        menu->get_accState(child(id), &state);
+        return state.lVal;
+    };
+    EXPECT_EQ(roleOf(bar, CHILDID_SELF), ROLE_SYSTEM_MENUBAR);
+    std::vector<std::string> captions;
+    for (const layout::MenuEntry& entry : layout::Menu)
+        if (entry.parent.empty()) captions.emplace_back(entry.caption);
+    long count = 0;
+    bar->get_accChildCount(&count);
+    ASSERT_EQ(count, static_cast<long>(captions.size()));
+    IAccessible* microphone = nullptr;
+    for (long id = 1; id <= count; ++id) {
+        SCOPED_TRACE(captions[static_cast<std::size_t>(id - 1)]);
+        EXPECT_EQ(name(bar, id), captions[static_cast<std::size_t>(id - 1)]);
+        EXPECT_EQ(roleOf(bar, id), ROLE_SYSTEM_MENUITEM);
+        IDispatch* list = nullptr;
+        const bool opens = bar->get_accChild(child(id), &list) == S_OK && list;
+        EXPECT_EQ(opens, (stateOf(bar, id) & STATE_SYSTEM_HASPOPUP) != 0);
+        EXPECT_EQ(opens, name(bar, id) != "Ripeti la nota" && name(bar, id) != "Help" && name(bar, id) != "Versione 1.0" &&
+                             name(bar, id) != "Esci");
+        if (opens && name(bar, id) == "Microfono")
+            list->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(&microphone));
+        if (list) list->Release();
+    }
+    ASSERT_NE(microphone, nullptr);
+    EXPECT_EQ(roleOf(microphone, CHILDID_SELF), ROLE_SYSTEM_MENUPOPUP);
+    EXPECT_EQ(name(microphone, CHILDID_SELF), "Microfono");
+    microphone->get_accChildCount(&count);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(name(microphone, 1), "Rispondi suonando o cantando");
+    EXPECT_EQ(roleOf(microphone, 1), ROLE_SYSTEM_MENUITEM);
+    EXPECT_FALSE(stateOf(microphone, 1) & STATE_SYSTEM_CHECKED) << "off at first";
+    window.setChecked(layout::ListeningEntry, true);
+    EXPECT_TRUE(stateOf(microphone, 1) & STATE_SYSTEM_CHECKED);
+    EXPECT_TRUE(GetMenuState(GetMenu(window.hwnd()), 1000 + 9, MF_BYCOMMAND) & MF_CHECKED) << "the desktop's own check mark";
+    window.setChecked(layout::ListeningEntry, false);
+    EXPECT_FALSE(stateOf(microphone, 1) & STATE_SYSTEM_CHECKED);
+    microphone->Release();
+    bar->Release();
+}
+
+TEST(ListeningChoice, IsKeptInTheRegistryForTheNextRun) {
+    const auto stored = [] {
+        DWORD value = 99, size = sizeof value;
+        const LSTATUS read = RegGetValueW(HKEY_CURRENT_USER, L"Software\\Quintavo", L"Ascolto", RRF_RT_REG_DWORD,
+                                          nullptr, &value, &size);
+        return read == ERROR_SUCCESS ? std::optional<DWORD>(value) : std::nullopt;
+    };
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\Quintavo", L"Ascolto");
+    EXPECT_FALSE(Win32Platform().listeningWasOn()) << "off, never chosen";
+    Win32Platform().rememberListening(true);
+    EXPECT_EQ(stored(), 1u);
+    EXPECT_TRUE(Win32Platform().listeningWasOn());
+    Win32Platform().rememberListening(false);
+    EXPECT_EQ(stored(), 0u);
+    EXPECT_FALSE(Win32Platform().listeningWasOn());
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\Quintavo", L"Ascolto");
+}
+
+TEST(PostedCalls, RunOnTheirThreadInTheOrderPostedAndNoneOnceTheyHaveGone) {
+    std::vector<int> ran;
+    std::vector<DWORD> threads;
+    {
+        PostedCalls calls;
+        calls.prepare();
+        std::thread([&] {
+            for (int i = 0; i < 5; ++i)
+                calls.post([&, i] {
+                    ran.push_back(i);
+                    threads.push_back(GetCurrentThreadId());
+                });
+        }).join();
+        EXPECT_TRUE(ran.empty()) << "none before the thread's queue runs";
+        ASSERT_TRUE(pumpUntil([&] { return ran.size() == 5; }));
+        EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3, 4}));
+        EXPECT_EQ(std::count(threads.begin(), threads.end(), GetCurrentThreadId()), 5);
+        std::thread([&] { calls.post([&] { ran.push_back(99); }); }).join();
+    }
+    pumpUntil([] { return true; });
+    Sleep(20);
+    pumpUntil([] { return true; });
+    EXPECT_EQ(ran.size(), 5u) << "a call still queued when they went ran";
 }
 
 TEST_F(WindowTest, AtEachDensityTheWindowScalesAsTheLinuxOneDoes) {

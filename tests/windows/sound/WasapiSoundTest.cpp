@@ -76,25 +76,26 @@ TEST_P(WasapiOutput, PlaysASoundOutInPiecesAndIsSilencedAtOnce) {
     ASSERT_TRUE(out.play(device, bytesOf(pcm)));
     const std::size_t first = out.queued(device);
     EXPECT_GT(first, 0u);
-    // The sound is longer than the buffer: the player is told to look again
-    // while a quarter of the buffer is still to play at least, not when the
-    // buffer or the whole sound runs out.
-    const std::size_t bufferBytes = shape.bufferFrames * std::size_t{2} * sound::Rate / static_cast<std::size_t>(shape.format.rate);
-    EXPECT_LE(first, bufferBytes * 3 / 4);
+    // The sound is longer than the buffer: the player is told how much of
+    // it is still to play, what the stream holds and what is still to write.
+    EXPECT_GT(first, pcm.size() / 2);
+    EXPECT_LE(first, pcm.size());
     EXPECT_TRUE(playOut(out, device)) << "the sound never played out";
 
     // Again on the same device, cut off this time: nothing is left queued.
     ASSERT_TRUE(out.play(device, bytesOf(pcm)));
     EXPECT_GT(out.queued(device), 0u);
     std::this_thread::sleep_for(100ms);
-    EXPECT_GT(out.queued(device), 0u);  // topped up, as the player keeps it
+    EXPECT_GT(out.queued(device), 0u);  // still playing, written on by the output
     out.silence(device);
     EXPECT_EQ(out.queued(device), 0u);
     EXPECT_FALSE(out.lost(device));
-    // And it still plays after the cut, with nothing of the old sound ahead.
+    // And it still plays after the cut, with nothing of the old sound ahead
+    // (but the silent frames that the output writes after a sound's end,
+    // one every 2 ms).
     const std::string next = testfiles::tone(0.01, 660);
     ASSERT_TRUE(out.play(device, bytesOf(next)));
-    EXPECT_LE(out.queued(device), next.size()) << "the old sound was left in the buffer";
+    EXPECT_LE(out.queued(device), next.size() + 20) << "the old sound was left in the buffer";
     EXPECT_TRUE(playOut(out, device));
 
     out.close(device);
