@@ -103,11 +103,15 @@ mic_server() {  # KIND: a private server with a null sink and a microphone to pl
 # COMMAND...` runs COMMAND SECONDS (listen_capture_figures) while the notes
 # are played into the microphone, then prints a row an instrument.
 capture_rows() {
-    local instrument m list seconds figures out
+    local instrument m list files seconds figures out
     for instrument in ${INSTRUMENTS:-recorder voice flute}; do
         list=(${notes[$instrument]})
         for m in "${list[@]}"; do [ -f "$work/$instrument-$m.wav" ] || note_of "$instrument" "$m" "$work/$instrument-$m.wav"; done
-        seconds=$(( ${#list[@]} * 3 / 2 + 3 ))
+        # As long as the notes take to play, with their pauses and paplay's own time, and 3 s more.
+        files=()
+        for m in "${list[@]}"; do files+=("$work/$instrument-$m.wav"); done
+        seconds=$(python3 -c 'import sys, wave
+print(round(sum(wave.open(f).getnframes() / wave.open(f).getframerate() + 1 for f in sys.argv[1:]) + 3))' "${files[@]}")
         out="$work/capture-$instrument"
         "$@" "$seconds" | tr -d '\r' >"$out" &
         figures=$!
