@@ -62,8 +62,7 @@ for (const kind of kinds) {
       }
     });
 
-    it('takes a tap on a touch screen as a click', { skip: kind !== 'chromium' && 'puppeteer taps only in Chromium' },
-        async () => {
+    it('takes a tap on a touch screen as a click', async () => {
       const browser = await play.launch(kind);
       try {
         const page = await browser.newPage();

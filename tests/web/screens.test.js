@@ -4,6 +4,8 @@
 // over a window that waits as it does behind a box, until the phone turns.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import * as play from './lib.js';
 import { kinds, served } from './site.js';
 
@@ -43,6 +45,16 @@ async function tap(page, selector) {
   await page.touchscreen.tap(x, y);
 }
 const key = (k) => `[data-key="${k}"]`;
+
+// The kinds of pointer that pressed on the page: the taps are touches in both browsers.
+async function notePointers(page) {
+  await page.evaluateOnNewDocument(() => {
+    globalThis.pointers = new Set();
+    addEventListener('pointerdown', (event) => pointers.add(event.pointerType), true);
+  });
+}
+const pointers = (page) => page.evaluate(() => [...pointers]);
+const forgetPointers = (page) => page.evaluate(() => pointers.clear());  // the name prompt's OK is clicked
 
 // What shows of each element the window gives a screen reader, found by its
 // role (a label: its text; else its box), with its name; the message to
@@ -163,8 +175,10 @@ for (const kind of kinds) {
         try {
           const page = await browser.newPage();
           await play.listen(page);
+          await notePointers(page);
           await screen(page, kind, s);
           await play.start(page, site.url, 'Ada');
+          await forgetPointers(page);
           await assertFits(page, s, 'at the start');
           assert.ok(await whiteKeys(page) >= 24, `${s.name}: white keys ${await whiteKeys(page)} px`);
           assert.equal(await turnShown(page), false);
@@ -172,6 +186,7 @@ for (const kind of kinds) {
           for (let i = 0; i < 2; ++i) wrong += await round(page, s);
           assert.deepEqual(await state(page).then((t) => [t.right, t.wrong]), ['2', String(wrong)]);
           await assertFits(page, s, 'after two rounds');
+          assert.deepEqual(await pointers(page), ['touch']);
         } finally {
           await browser.close();
         }
@@ -237,6 +252,51 @@ for (const kind of kinds) {
         await tap(page, 'dialog.box[open] button.ok');
         await page.waitForFunction(() => !document.querySelector('dialog.box[open]'));
         assert.equal((await state(page)).right, '2');
+      } finally {
+        await browser.close();
+      }
+    });
+
+    it('takes no note the microphone hears under the message, and takes it once the phone is turned',
+        { skip: kind !== 'chromium' && 'Firefox\'s microphone is listen.test.js\'s sound server' }, async () => {
+      // Chromium's fake microphone, hearing silence: the notes are the test's.
+      const silence = join(play.profile(), 'silence.wav');
+      const header = Buffer.alloc(44);
+      header.write('RIFF', 0);
+      header.writeUInt32LE(36 + 96000, 4);
+      header.write('WAVEfmt ', 8);
+      header.writeUInt32LE(16, 16);
+      header.writeUInt16LE(1, 20);
+      header.writeUInt16LE(1, 22);
+      header.writeUInt32LE(48000, 24);
+      header.writeUInt32LE(96000, 28);
+      header.writeUInt16LE(2, 32);
+      header.writeUInt16LE(16, 34);
+      header.write('data', 36);
+      header.writeUInt32LE(96000, 40);
+      writeFileSync(silence, Buffer.concat([header, Buffer.alloc(96000)]));
+      const browser = await play.launch(kind, { args: ['--use-fake-device-for-media-stream',
+        '--use-fake-ui-for-media-stream', '--use-file-for-fake-audio-capture=' + silence] });
+      try {
+        const page = await browser.newPage();
+        await play.listen(page);
+        await screen(page, kind, PhoneSideways);
+        await play.start(page, site.url, 'Ada');
+        await play.menu(page, 'Microfono');
+        await (await play.named(page, 'menuitemcheckbox', 'Rispondi suonando o cantando')).click();
+        await page.waitForFunction(() => !document.querySelector('[role=meter]').hidden);
+        await tap(page, key('Command1'));
+        await new Promise((resolve) => setTimeout(resolve, 2500));  // the game's note and its ring: no answer in them
+        await screen(page, kind, Screens[0]);
+        assert.equal(await turnShown(page), true);
+        const underMessage = await state(page);
+        // (What the microphone's listener hands the game, as it does for a note held.)
+        await page.evaluate(() => { for (let pitch = 0; pitch < 12; ++pitch) Bridge.heard(pitch); });
+        assert.deepEqual(await state(page), underMessage);
+        await screen(page, kind, PhoneSideways);
+        await page.evaluate(() => Bridge.heard(5));  // fa
+        const heard = await state(page);
+        assert.ok(heard.boxes === 1 || heard.wrong !== underMessage.wrong, 'the note heard is an answer');
       } finally {
         await browser.close();
       }
