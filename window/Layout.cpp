@@ -153,4 +153,17 @@ Rect grownRect(const Element& label, int captionWidth, int designedWidth) {
     return grown;
 }
 
+double smallestTouchScale() {
+    int smallest = INT_MAX;
+    for (const Element& key : WindowElements) {
+        if (key.name != "Command2") continue;
+        const Rect r = pixelRect(key);
+        int across = r.width;
+        for (const Element& next : WindowElements)
+            if (next.name == "Command2" && next.left > key.left) across = std::min(across, pixelRect(next).x - r.x);
+        smallest = std::min({smallest, across, r.height});
+    }
+    return double(SmallestTouchTarget) / smallest;
+}
+
 }  // namespace layout

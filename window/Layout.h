@@ -38,6 +38,11 @@ inline constexpr std::string_view FirstFocus = "Command1";
 inline constexpr std::string_view DefaultButton = "Command1";
 // A picture box's sunken border, in pixels.
 inline constexpr int PictureBoxBorder = 2;
+// The smallest a thing to touch may be, in logical pixels each way (WCAG's
+// minimum target size); a screen showing the white keys smaller asks the
+// child to turn it, where turning it shows them bigger (the page's text).
+inline constexpr int SmallestTouchTarget = 24;
+inline constexpr std::string_view TurnTheScreen = "Gira il telefono o il tablet di lato per giocare.";
 
 // A meter shows a level from nothing to full, filling from its bottom.
 enum class Kind { Label, Line, Button, PictureBox, Oval, Meter };
@@ -123,5 +128,10 @@ Rect pixelRect(const Element& element);
 // it grow to the left instead, so that it is never covered. Any other
 // element stays where it was designed.
 Rect grownRect(const Element& label, int captionWidth, int designedWidth);
+
+// The least the window may be scaled by for every white key to show at
+// least SmallestTouchTarget pixels across and high: across, a key counts
+// only as far as the next key's left edge, which lies over it.
+double smallestTouchScale();
 
 }  // namespace layout

@@ -91,7 +91,9 @@ std::string layoutJson() {
         .field("width", layout::px(layout::ClientWidth))
         .field("height", layout::px(layout::ClientHeight))
         .field("pictureBoxBorder", layout::PictureBoxBorder)
-        .field("pointer", pictureName(layout::WindowPointer));
+        .field("pointer", pictureName(layout::WindowPointer))
+        .field("smallestTouchScale", layout::smallestTouchScale())
+        .field("turnTheScreen", layout::TurnTheScreen);
 
     w.key("elements").beginArray();
     for (const Element& e : layout::windowElements()) writeElement(w, e, "window");

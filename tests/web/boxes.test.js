@@ -28,7 +28,7 @@ for (const kind of kinds) {
         assert.equal(await page.evaluate(() => document.querySelector('[data-key="lblconto"]').textContent), '00:00:00');
         await play.confirm(page, 'Data ' + date, 'Ciao a presto. Ore 0');
         await play.ended(page);
-        assert.equal(await page.evaluate(() => document.querySelectorAll('dialog').length), 0, 'every box is gone');
+        assert.equal(await page.evaluate(() => document.querySelectorAll('dialog.box').length), 0, 'every box is gone');
         // The answer behind the box was never counted, and so no record.
         assert.equal(await play.counter(page, 'esatte'), 0);
         assert.equal(await page.evaluate(() => [...document.querySelectorAll('.oval')].some((o) => !o.hidden)), false);
@@ -52,7 +52,7 @@ for (const kind of kinds) {
           return {
             focused: focused.getAttribute('aria-label') || focused.textContent,
             available: !focused.disabled,
-            boxes: document.querySelectorAll('dialog').length,
+            boxes: document.querySelectorAll('dialog.box').length,
             keysOn: [...document.querySelectorAll('[data-key^="Command2"]')].filter((k) => !k.disabled).length,
           };
         });
@@ -62,8 +62,7 @@ for (const kind of kinds) {
       }
     });
 
-    it('takes a tap on a touch screen as a click', { skip: kind !== 'chromium' && 'puppeteer taps only in Chromium' },
-        async () => {
+    it('takes a tap on a touch screen as a click', async () => {
       const browser = await play.launch(kind);
       try {
         const page = await browser.newPage();

@@ -86,6 +86,7 @@ const Boxes = (() => {
     document.body.append(dialog);
     dialog.showModal();
     (input || ok).focus();
+    Screen.keepOnTop();
     return id;
   }
 

@@ -20,9 +20,10 @@ const Bridge = (() => {
   let failure = null;     // why the microphone stopped, kept until the game is free
   let altAlone = false;   // Alt is down, and no other key came since
 
-  // Runs one event of the game, and then what came meanwhile.
+  // Runs one event of the game, and then what came meanwhile; none while
+  // the screen is to be turned (screen.js), as none while a box is open.
   function enter(call) {
-    if (waiting || ended) return;
+    if (waiting || ended || Screen.holds()) return;
     call();
     deliverKept();
   }
@@ -247,7 +248,7 @@ const Bridge = (() => {
     for (const button of document.querySelectorAll('#stage button')) button.disabled = true;
     const over = document.getElementById('over');
     over.hidden = false;
-    document.getElementById('again').focus();
+    Screen.focus(document.getElementById('again'));
   }
 
   // The page's own listeners, once.

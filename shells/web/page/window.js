@@ -1,7 +1,7 @@
 // The window as elements of the page, built from the layout tables that
 // the game hands over (web_build): buttons, keys, labels, lines and note
 // heads at their places, the staff panel, the microphone's meter, the
-// tiled ground; the whole window scaled as one to fit the browser's window.
+// tiled ground; fitted to the screen by screen.js.
 const GameWindow = (() => {
   const elements = new Map();  // key -> the element on the page
   const designs = new Map();   // key -> the element's row of the tables
@@ -136,17 +136,8 @@ const GameWindow = (() => {
     // (No destructuring in for-of: Emscripten's minifier of 3.1.6 breaks it.)
     for (const pair of made.sort(readingOrder)) containers[pair[0].container].append(pair[1]);
     Menu.build(layout.menu);
-    window.onresize = fit;
-    fit();
-  }
-
-  // The whole window scaled as one, proportions kept, centred.
-  function fit() {
-    const stage = document.getElementById('stage');
-    const width = stage.offsetWidth, height = stage.offsetHeight;
-    const scale = Math.min(window.innerWidth / width, window.innerHeight / height);
-    stage.style.transform = 'translate(' + Math.max(0, (window.innerWidth - width * scale) / 2) + 'px, ' +
-        Math.max(0, (window.innerHeight - height * scale) / 2) + 'px) scale(' + scale + ')';
+    Screen.watch(layout);
+    Screen.fit();
   }
 
   function el(key) { return elements.get(key); }
@@ -208,7 +199,7 @@ const GameWindow = (() => {
 
   function show() {
     document.getElementById('stage').hidden = false;
-    fit();
+    Screen.fit();
     document.documentElement.dataset.shown = '';  // for the figures: the window is drawn
   }
 
@@ -225,7 +216,7 @@ const GameWindow = (() => {
     setTimeout(() => { notice.textContent = text; }, 50);
   }
 
-  function setFocus(key) { el(key).focus(); }
+  function setFocus(key) { Screen.focus(el(key)); }
 
   return { build, el, setEnabled, setCaption, setLevel, showPressed, textWidth, place, tile, show, tell, say, setFocus };
 })();
