@@ -43,7 +43,7 @@ windows=${2:-build/windows-checked}
 cmake --build "$build" -j 8 --target listen_figures quintavo_listen_corpus_rendered >/dev/null
 corpus="$build/listen-corpus"
 work=$(mktemp -d)
-trap '[ -n "${WINEPREFIX:-}" ] && { wineserver -k; wineserver -w; } 2>/dev/null; rm -rf "$work"' EXIT
+trap '{ [ -z "${WINEPREFIX:-}" ] || { wineserver -k; wineserver -w; }; } 2>/dev/null || true; rm -rf "$work"' EXIT
 
 files=$(cd "$corpus" && ls -- *-44100.wav notes-*-48000.wav)
 audio_seconds=$(for f in $files; do echo "$(stat -c %s "$corpus/$f") ${f##*-}"; done |
