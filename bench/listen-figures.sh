@@ -111,7 +111,7 @@ capture_rows() {
         files=()
         for m in "${list[@]}"; do files+=("$work/$instrument-$m.wav"); done
         seconds=$(python3 -c 'import sys, wave
-print(round(sum(wave.open(f).getnframes() / wave.open(f).getframerate() + 1 for f in sys.argv[1:]) + 3))' "${files[@]}")
+print(round(sum(wave.open(f).getnframes() / wave.open(f).getframerate() + 2 for f in sys.argv[1:]) + 3))' "${files[@]}")
         out="$work/capture-$instrument"
         "$@" "$seconds" | tr -d '\r' >"$out" &
         figures=$!
