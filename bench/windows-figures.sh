@@ -2,9 +2,10 @@
 # The Windows program under Wine, beside bare Win32 programs, each under
 # the same private Xvfb and Wine prefix: the size of the executable and of
 # the installer; the time from start to the name prompt on the screen (the
-# X server's MapNotify), beside a bare Win32 name prompt, over STARTS (20
-# unless told) starts of each, alternated, and the ratio of each pair, with
-# the machine's load; the time from the greeting's OK to the main window on
+# X server's MapNotify), beside a bare Win32 name prompt and the same with
+# the game's manifest (whose controls' look, Common Controls 6, Wine loads
+# for the prompt), over STARTS (20 unless told) starts of each, alternated,
+# and the ratio of each pair, with the machine's load; the time from the greeting's OK to the main window on
 # the screen, which loads what the prompt did not need; how long the main
 # window shows unpainted (black) as it appears after the greeting; the idle CPU
 # with the main window up (the pointer resting on its surface, then on a
@@ -38,7 +39,7 @@ setup=$(ls "$win"/Quintavo-*-setup.exe)
 wine "$setup" /S
 wineserver -w
 game='C:\Program Files\Quintavo\quintavo.exe'
-cp "$win/bare_prompt.exe" "$win/bare_clock.exe" "$WINEPREFIX/drive_c/"
+cp "$win/bare_prompt.exe" "$win/bare_prompt_styled.exe" "$win/bare_clock.exe" "$WINEPREFIX/drive_c/"
 wineserver -p60  # kept between the runs, as on a desktop where Wine is already up
 
 kb() { echo "$(($(stat -c %s "$1") / 1024)) KiB"; }
@@ -65,10 +66,12 @@ holder=$!
 sleep 3
 : >"$work/game.ms"
 : >"$work/bare.ms"
+: >"$work/styled.ms"
 before=$(load)
 for _ in $(seq "$starts"); do
     launch "$game" >>"$work/game.ms"
     launch 'C:\bare_prompt.exe' >>"$work/bare.ms"
+    launch 'C:\bare_prompt_styled.exe' >>"$work/styled.ms"
 done
 after=$(load)
 kill "$holder"
@@ -76,12 +79,15 @@ gone "$holder"
 echo "start to the name prompt on the screen, ms, median (min, max) of $starts starts of each, alternated:"
 echo "  Quintavo:          $(stats <"$work/game.ms")"
 echo "  bare Win32 prompt: $(stats <"$work/bare.ms")"
-ratios() { paste "$work/game.ms" "$work/bare.ms" | awk '{printf "%.3f\n", $1 / $2}'; }
+echo "  the same, with the game's manifest (Common Controls 6, per-monitor density): $(stats <"$work/styled.ms")"
+ratios() { paste "$work/game.ms" "$work/${1:-bare}.ms" | awk '{printf "%.3f\n", $1 / $2}'; }
 quartiles() { sort -g | awk '{v[NR] = $1} END {printf "%.2f to %.2f", v[int((NR + 3) / 4)], v[int((3 * NR + 3) / 4)]}'; }
 median() { sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
-echo "  Quintavo / bare, each pair: $(ratios | stats 2), the middle half $(ratios | quartiles); of the medians: $(awk -v g="$(median <"$work/game.ms")" -v b="$(median <"$work/bare.ms")" 'BEGIN {printf "%.2f", g / b}')"
+of_medians() { awk -v g="$(median <"$work/game.ms")" -v b="$(median <"$work/$1.ms")" 'BEGIN {printf "%.2f", g / b}'; }
+echo "  Quintavo / bare, each pair: $(ratios | stats 2), the middle half $(ratios | quartiles); of the medians: $(of_medians bare)"
+echo "  Quintavo / bare with the manifest, each pair: $(ratios styled | stats 2), the middle half $(ratios styled | quartiles); of the medians: $(of_medians styled)"
 echo "  the machine: $before before, $after after"
-echo "raw, ms: Quintavo: $(tr '\n' ' ' <"$work/game.ms")bare: $(tr '\n' ' ' <"$work/bare.ms")"
+echo "raw, ms: Quintavo: $(tr '\n' ' ' <"$work/game.ms")bare: $(tr '\n' ' ' <"$work/bare.ms")with the manifest: $(tr '\n' ' ' <"$work/styled.ms")"
 
 our_server() {  # the Wine server of this prefix, whatever other prefixes run
     local p
