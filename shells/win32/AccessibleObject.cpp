@@ -2,6 +2,8 @@
 
 #include <wrl/client.h>
 
+#include "shells/win32/CountedAccessible.h"
+
 namespace accessible {
 namespace {
 
@@ -18,28 +20,10 @@ HRESULT answer(const std::wstring& text, BSTR* into) {
 }
 
 // The desktop's own object, asked for all the program does not say.
-class ControlObject : public IAccessible {
+class ControlObject : public CountedAccessible {
 public:
     ControlObject(ComPtr<IAccessible> standard, const Overrides& overrides)
         : standard_(std::move(standard)), overrides_(overrides) {}
-
-    // IUnknown
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
-        if (!object) return E_POINTER;
-        if (id == __uuidof(IUnknown) || id == __uuidof(IDispatch) || id == __uuidof(IAccessible)) {
-            *object = static_cast<IAccessible*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const LONG left = InterlockedDecrement(&references_);
-        if (left == 0) delete this;
-        return static_cast<ULONG>(left);
-    }
 
     // IDispatch
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return standard_->GetTypeInfoCount(count); }
@@ -115,9 +99,8 @@ public:
     }
 
 private:
-    virtual ~ControlObject() = default;
+    ~ControlObject() override = default;
 
-    LONG references_ = 1;
     ComPtr<IAccessible> standard_;
     Overrides overrides_;
 };

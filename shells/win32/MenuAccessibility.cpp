@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <string>
 
+#include "shells/win32/CountedAccessible.h"
+
 namespace {
 
 constexpr UINT GetMenuOfList = 0x01E1;  // MN_GETHMENU: the menu a list's window shows
@@ -30,29 +32,11 @@ std::wstring captionOf(HMENU menu, int place) {
 
 // A menu, the bar or one of its lists, whose entries are its children
 // (1 to the count of its entries); an entry's list is an object of its own.
-class MenuObject : public IAccessible {
+class MenuObject : public CountedAccessible {
 public:
     // `window`: the bar's window, or the list's own while it shows (or none).
     MenuObject(HMENU menu, HWND window, bool bar, std::wstring name)
         : menu_(menu), window_(window), bar_(bar), name_(std::move(name)) {}
-
-    // IUnknown
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
-        if (!object) return E_POINTER;
-        if (id == __uuidof(IUnknown) || id == __uuidof(IDispatch) || id == __uuidof(IAccessible)) {
-            *object = static_cast<IAccessible*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const LONG left = InterlockedDecrement(&references_);
-        if (left == 0) delete this;
-        return static_cast<ULONG>(left);
-    }
 
     // IDispatch: none, as clients of MSAA call the interface itself.
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
@@ -163,10 +147,9 @@ public:
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
 
 private:
-    virtual ~MenuObject() = default;
+    ~MenuObject() override = default;
     long entries() const { return std::max(GetMenuItemCount(menu_), 0); }
 
-    LONG references_ = 1;
     HMENU menu_;
     HWND window_;
     bool bar_;
