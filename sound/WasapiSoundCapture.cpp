@@ -28,7 +28,7 @@ constexpr REFERENCE_TIME Buffer = 100 * 10'000;
 
 // Waits a Poll. Sleep, not std::this_thread::sleep_for: mingw's threads
 // wait for that on an event of the thread's own, which under Wine is a call
-// of the wineserver each time, and cost the capture's thread half its CPU.
+// of the wineserver each time, a quarter of the capture thread's CPU.
 void pause() { Sleep(static_cast<DWORD>(WasapiSoundCapture::Poll.count())); }
 
 struct TaskMemory {
