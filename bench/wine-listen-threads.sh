@@ -21,7 +21,7 @@ games=("${@:-quintavo.exe}")
 source bench/xvfb.sh
 work=$(mktemp -d)
 export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d WINEPREFIX="$work/wine"
-trap 'wineserver -k 2>/dev/null; kill "$xvfb" 2>/dev/null; bench/sound-server.sh stop "$work/server"; rm -rf "$work"; true' EXIT
+trap 'set +e; wineserver -k 2>/dev/null; kill "$xvfb" 2>/dev/null; bench/sound-server.sh stop "$work/server"; rm -rf "$work"' EXIT
 eval "$(bench/sound-server.sh start "$kind" "$work/server")"
 pactl load-module module-null-sink sink_name=micsink channels=1 rate=48000 >/dev/null
 pactl load-module module-remap-source source_name=mic master=micsink.monitor channels=1 >/dev/null
