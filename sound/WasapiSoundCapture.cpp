@@ -6,7 +6,6 @@
 #include <wrl/client.h>
 
 #include <string_view>
-#include <thread>
 
 #include "sound/DeviceFormat.h"
 
@@ -26,6 +25,11 @@ constexpr std::string_view Stopped = "il microfono si è fermato o è stato scol
 // The stream's buffer, in 100 ns: several periods, so that a reader late by
 // a few of them loses nothing.
 constexpr REFERENCE_TIME Buffer = 100 * 10'000;
+
+// Waits a Poll. Sleep, not std::this_thread::sleep_for: mingw's threads
+// wait for that on an event of the thread's own, which under Wine is a call
+// of the wineserver each time, a quarter of the capture thread's CPU.
+void pause() { Sleep(static_cast<DWORD>(WasapiSoundCapture::Poll.count())); }
 
 struct TaskMemory {
     void* p = nullptr;
@@ -107,7 +111,7 @@ std::string WasapiSoundCapture::openStream() {
         if (!take(first)) return std::string(Stopped);
         if (!first.empty()) break;
         if (Clock::now() >= deadline) return std::string(NoMicrophone);
-        std::this_thread::sleep_for(Poll);
+        pause();
     }
     return {};
 }
@@ -148,7 +152,7 @@ bool WasapiSoundCapture::read(std::vector<float>& block, std::string& why) {
             why = Stopped;
             return false;
         }
-        std::this_thread::sleep_for(Poll);
+        pause();
     }
     return false;
 }

@@ -2,11 +2,12 @@
 // The default microphone of Windows: a WASAPI shared-mode stream on the
 // default capture device, in the device's own mix format (shared mode
 // converts nothing), read as mono floating-point samples at its rate. The
-// reader looks at the stream every Poll, the stream's own period (10 ms on
-// Windows and Wine), and takes what it holds; interrupt() from any thread
-// ends a read within that time. It is not woken by the stream's event:
-// under Wine each period's event is two calls of the wineserver more, which
-// cost a third of the capture's CPU there.
+// reader looks at the stream every Poll, two of the stream's periods (10 ms
+// on Windows and Wine), and takes what it holds; interrupt() from any thread
+// ends a read within that time. Every period would cost under Wine twice the
+// wake-ups and calls into its driver for 5 ms less to wait on average. It is
+// not woken by the stream's event: under Wine each period's event is two
+// calls of the wineserver more, which cost a third of the capture's CPU there.
 //
 // Under Wine the device is the PulseAudio server's default source, and a new
 // stream may deliver nothing at all for its first second or two while the
@@ -30,7 +31,7 @@ namespace sound {
 
 class WasapiSoundCapture : public SoundCapture {
 public:
-    static constexpr std::chrono::milliseconds Poll{10}, FirstSamplesWithin{5000}, StillWithin{2000};
+    static constexpr std::chrono::milliseconds Poll{20}, FirstSamplesWithin{5000}, StillWithin{2000};
 
     WasapiSoundCapture();
     ~WasapiSoundCapture() override;
