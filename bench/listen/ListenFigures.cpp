@@ -412,13 +412,13 @@ int main(int argc, char** argv) {
             const std::string arg = argv[i];
             if (arg == "--set" && i + 1 < argc) setting(argv[++i]);
             else if (arg == "--aubio" && i + 1 < argc) {
-                const std::string spec = argv[++i];
-                const auto equals = spec.find('=');
-                aubio.emplace_back(spec.substr(0, equals), spec.substr(equals + 1));
+                const std::string given = argv[++i];
+                const auto equals = given.find('=');
+                aubio.emplace_back(given.substr(0, equals), given.substr(equals + 1));
             } else if (arg == "--cpu" && i + 1 < argc) {
-                const std::string spec = argv[++i];
-                const auto equals = spec.find('=');
-                givenCpu[spec.substr(0, equals)] = std::stod(spec.substr(equals + 1));
+                const std::string given = argv[++i];
+                const auto equals = given.find('=');
+                givenCpu[given.substr(0, equals)] = std::stod(given.substr(equals + 1));
             } else if (arg == "--margin" && i + 1 < argc) margin = std::stod(argv[++i]);
             else if (arg == "--margins") margins = true;
             else if (arg == "--line") line = true;

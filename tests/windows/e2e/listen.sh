@@ -54,15 +54,6 @@ start() {
     (cd "$(dirname "$exe")" && exec wine "$exe") 2>"$work/stderr" &
     pid=$!
 }
-geometry() { read -r ox oy _ < <(wine "$origin_tool" 'Quintavo ' | tr -d '\r'); }
-click_at() { xdotool mousemove --window "$1" $(($2 + ox)) $(($3 + oy)) click 1; sleep 0.1; }
-new_sound() { click_at "$1" 640 396; }
-white_key() { click_at "$1" $((164 + 40 * ($2 - 1))) 420; }
-menu_keys() {
-    xdotool windowfocus --sync "$1" 2>/dev/null || true
-    shift
-    xdotool key --delay 300 F10 Down "$@"
-}
 # The entry "Rispondi suonando o cantando", in the menu "Microfono": walked
 # to, its state heard as the reader hears it, then left or chosen.
 ENTRY='Rispondi suonando o cantando'

@@ -34,19 +34,6 @@ start() {
     pid=$!
 }
 
-# Where the client area lies in the window Wine draws.
-geometry() { read -r ox oy client_width client_height < <(wine "$origin_tool" 'Quintavo ' | tr -d '\r'); }
-click_at() { xdotool mousemove --window "$1" $(($2 + ox)) $(($3 + oy)) click 1; sleep 0.1; }
-new_sound() { click_at "$1" 640 396; }
-white_key() { click_at "$1" $((164 + 40 * ($2 - 1))) 420; }
-# The menu bar from the keyboard: F10 takes it and Down opens the first
-# entry's list, after which Right walks the bar, opening each list on its
-# way. Wine's menu takes a key only once it is ready for it.
-menu_keys() {
-    xdotool windowfocus --sync "$1" 2>/dev/null || true
-    shift
-    xdotool key --delay 300 F10 Down "$@"
-}
 exit_by_menu() {
     menu_keys "$1" Right Right Right Right Right Right Right Return  # Esci, the last entry
     confirm "$(wait_for "$FAREWELL")"
